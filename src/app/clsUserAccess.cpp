@@ -44,10 +44,19 @@ void lockRights(db::Connection& c, const QString& employeeCode) {
 
 }  // namespace
 
-void clsUserAccess::SaveSettings(db::Connection& c, const QString& employeeCode,
-                                 const QList<QPair<QString, bool>>& rights) {
+database::LoadedRecord clsUserAccess::StoredRights(db::Connection& c, const QString& employeeCode,
+                                                   const QString& reload) {
+  return database::LoadedRecord::read(
+      c, {{QStringLiteral("ACCESS"), {QStringLiteral("UserID")}, {employeeCode}, {QStringLiteral("AccessID"), QStringLiteral("CanAccess")}}},
+      reload);
+}
+
+database::LoadedRecord clsUserAccess::SaveSettings(db::Connection& c, const QString& employeeCode,
+                                                   const QList<QPair<QString, bool>>& rights,
+                                                   const database::LoadedRecord& loaded) {
   db::Transaction tx(c);
   lockRights(c, employeeCode);
+  loaded.requireUnchanged(c, "clsUserAccess.SaveSettings");
   c.Execute(QStringLiteral("DELETE FROM ACCESS WHERE UserID = ?"), db::Params{employeeCode});
   db::Statement insert(c, QStringLiteral("INSERT INTO ACCESS (UserID, AccessID, CanAccess) VALUES (?, ?, ?)"));
   QSet<QString> written;
@@ -56,7 +65,9 @@ void clsUserAccess::SaveSettings(db::Connection& c, const QString& employeeCode,
     written.insert(id.toLower());
     insert.Execute(db::Params{employeeCode, id, allowed ? 1 : 0});
   }
+  database::LoadedRecord saved = loaded.reread(c);
   tx.commit();
+  return saved;
 }
 
 }  // namespace orv::app

@@ -123,7 +123,12 @@ void frmUserSettings::txtUserID_Validate(bool& cancel) {
   }
   const QString name = rs.Text(QStringLiteral("LastName")) + QStringLiteral(", ") +
                        rs.Text(QStringLiteral("FirstName")) + u' ' + rs.Text(QStringLiteral("MiddleName"));
+  // What is stored is read before what is shown: a save by another
+  // administrator in between is then refused rather than lost.
+  database::LoadedRecord stored =
+      clsUserAccess::StoredRights(DBConnection(), userID, QStringLiteral("Ignore to see the changes."));
   const QList<QPair<QString, bool>> rights = LoadUserAccess(userID);
+  loaded_ = std::move(stored);
   ui_.txtUser->setText(name);
   ui_.txtUserID->setEnabled(false);
   ui_.lvwAccess->setEnabled(true);
@@ -178,7 +183,7 @@ void frmUserSettings::cmdSave_Click() {
     const QListWidgetItem* item = ui_.lvwAccess->item(i);
     rights.append({item->data(Qt::UserRole).toString(), item->checkState() == Qt::Checked});
   }
-  clsUserAccess::SaveSettings(DBConnection(), userID, rights);
+  clsUserAccess::SaveSettings(DBConnection(), userID, rights, loaded_);
   forms::MsgBox(QStringLiteral("Access restrictions has been set."), forms::vbInformation);
   // User ids compare as the database compares them: without regard to case.
   if (CurrentUser && userID.compare(CurrentUser->EmployeeCode(), Qt::CaseInsensitive) == 0 && UserAccess)
@@ -189,6 +194,7 @@ void frmUserSettings::cmdSave_Click() {
 void frmUserSettings::cmdAdminCode_Click() { forms::instance<frmAdminCode>().ShowModal(window()); }
 
 void frmUserSettings::ClearForm() {
+  loaded_ = {};
   ui_.txtUserID->clear();
   ui_.txtUser->clear();
   for (int i = ui_.lvwAccess->count() - 1; i >= 0; --i)

@@ -2,6 +2,7 @@
 #include <QList>
 #include <QPair>
 
+#include "database/LoadedRecord.h"
 #include "platform/forms/Form.h"
 
 class QLineEdit;
@@ -39,6 +40,7 @@ class frmUserSettings : public forms::Form {
     QPushButton* cmdClose = nullptr;
     QPushButton* cmdAdminCode = nullptr;
   };
+  database::LoadedRecord loaded_;  // the chosen user's rights as loaded; Save compares
 
   void txtUserID_Validate(bool& cancel);
   QList<QPair<QString, bool>> LoadUserAccess(const QString& userID);

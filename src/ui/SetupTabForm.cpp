@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "platform/db/Connection.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/FocusValidation.h"
 #include "platform/forms/Prompts.h"
@@ -75,6 +76,7 @@ bool isRefusal(const AppError& e) {
 
 const QString kDiscardPrevious = QStringLiteral("Changes to the previuos record will not be saved!");
 const QString kDiscardCancel = QStringLiteral("Changes will be ignored! Do you wish to Cancel?");
+const QString kSeeChanges = QStringLiteral("Cancel to see the changes.");
 
 }  // namespace
 
@@ -356,8 +358,14 @@ void SetupTabForm::tabAcct_Click(int index) {
       bool found = false;
       {
         Filling filling(*this);
+        // What is stored is read before what is shown: a save by another
+        // user in between is then refused rather than lost.
+        const QList<database::RecordPlace> places = RecordOf(code);
+        loaded_ = places.isEmpty() ? database::LoadedRecord()
+                                   : database::LoadedRecord::read(db::DBConnection(), places, kSeeChanges);
         found = LoadFile(code);
       }
+      if (!found) loaded_ = {};
       // An entry opened from the list is that record's, whatever was
       // pressed before: it is no longer a new one.
       if (found) {
@@ -378,6 +386,16 @@ void SetupTabForm::tabAcct_Click(int index) {
 
 QVariant SetupTabForm::SentRowVersion() const {
   return codeTag_ == QStringLiteral("EDIT") && rowVersion_ ? QVariant(*rowVersion_) : QVariant();
+}
+
+const database::LoadedRecord& SetupTabForm::SentRecord() const {
+  static const database::LoadedRecord none;
+  return codeTag_ == QStringLiteral("EDIT") ? loaded_ : none;
+}
+
+void SetupTabForm::SaveLoaded(const char* procedure, const std::function<void()>& write) {
+  // The windows' procedures refuse a record another user deleted in their own words.
+  loaded_ = database::saveUnchanged(db::DBConnection(), procedure, SentRecord(), write, database::WhenGone::LeaveToSave);
 }
 
 QString SetupTabForm::SelectedCode() const {
@@ -429,6 +447,7 @@ void SetupTabForm::PrepareNew() {
   }
   codeTag_ = QStringLiteral("NEW");
   rowVersion_.reset();
+  loaded_ = {};
   adding_ = true;
   changed_ = false;
   base_.cmdOption[optAdd]->setEnabled(false);
@@ -469,6 +488,7 @@ void SetupTabForm::cmdCancel_Click() {
   }
   codeTag_.clear();
   rowVersion_.reset();
+  loaded_ = {};
   changed_ = false;
   UpdateList();
   showTab(tabList);

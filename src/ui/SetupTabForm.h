@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 
+#include "database/LoadedRecord.h"
 #include "platform/forms/Form.h"
 
 class QFormLayout;
@@ -124,6 +125,14 @@ class SetupTabForm : public forms::Form {
   // Loads the record of the code into the boxes; false when there is none
   // (the boxes then keep what they held).
   virtual bool LoadFile(const QString& code) = 0;
+  // Where the record of a code is stored, the columns the window writes:
+  // read when the record is opened, before LoadFile, and compared by the
+  // save (SaveLoaded, or the window's service given SentRecord()). None: the
+  // window does not compare.
+  virtual QList<database::RecordPlace> RecordOf(const QString& code) const {
+    (void)code;
+    return {};
+  }
   // Empties every field for a new record (and sets the defaults of one).
   virtual void ClearFields() = 0;
   // Save's checks and questions; false stops the save.
@@ -192,6 +201,14 @@ class SetupTabForm : public forms::Form {
   void setRowVersion(std::optional<qint64> v) { rowVersion_ = v; }
   // What a save sends: the loaded record's counter, Null for a new record.
   QVariant SentRowVersion() const;
+  // The record as opened from the list (none for a new one): a save gives it
+  // to its service, which refuses "This record was changed by another user.
+  // Cancel to see the changes." when another user saved it since.
+  const database::LoadedRecord& SentRecord() const;
+  // The save's write in one transaction that first compares SentRecord()
+  // with what is stored; a record deleted meanwhile is left to the write,
+  // whose procedure refuses it.
+  void SaveLoaded(const char* procedure, const std::function<void()>& write);
   // The code of the row selected in the list, empty when none is.
   QString SelectedCode() const;
   // Fills the list again, keeping its sort; no row is selected.
@@ -241,6 +258,7 @@ class SetupTabForm : public forms::Form {
   bool descending_ = false;
   int clickedColumn_ = 0;
   std::optional<qint64> rowVersion_;
+  database::LoadedRecord loaded_;
 };
 
 }  // namespace orv::ui

@@ -17,7 +17,29 @@ PayrollCodeLinkEditor& payrollLinkEditor() {
 QString payableKey(const QString& code) { return code.trimmed().toUpper(); }
 }  // namespace
 
-void savePayrollCodeLinks(db::Connection& c, const QList<PayrollCodeLink>& links) {
+database::RecordPlace payrollCodeLinkRecord(const QString& code) {
+  return {QStringLiteral("Payroll_Codes_Link"), {QStringLiteral("ppCode")}, {code.trimmed()},
+          {QStringLiteral("aCode"), QStringLiteral("Subsidiary"), QStringLiteral("DefaultDept")}};
+}
+
+database::LoadedRecords payrollCodeLinks(db::Connection& c, const QString& reload) {
+  database::RecordPlace every = payrollCodeLinkRecord(QString());
+  every.keys.clear();
+  return database::LoadedRecords::read(c, every, reload);
+}
+
+database::LoadedRecords payableNamesLoaded(db::Connection& c, const QString& reload) {
+  return database::LoadedRecords::read(
+      c, {QStringLiteral("payroll_payableName"), {QStringLiteral("PPNameCode")}, {}, {QStringLiteral("PPDescription")}},
+      reload);
+}
+
+database::LoadedRecords departmentLinksLoaded(db::Connection& c, const QString& reload) {
+  return database::LoadedRecords::read(
+      c, {QStringLiteral("Payroll_Dept_Link"), {QStringLiteral("pdCode")}, {}, {QStringLiteral("aCode")}}, reload);
+}
+
+QList<database::LoadedRecord> savePayrollCodeLinks(db::Connection& c, const QList<PayrollCodeLink>& links) {
   for (const PayrollCodeLink& l : links) {
     text::requireStorableCode(QStringLiteral("Payroll code"), l.code);
     text::requireStorable(QStringLiteral("Payroll description"), l.description);
@@ -26,10 +48,15 @@ void savePayrollCodeLinks(db::Connection& c, const QList<PayrollCodeLink>& links
     text::requireStorableCode(QStringLiteral("Department"), l.department);
   }
   db::Transaction t(c);
-  for (const PayrollCodeLink& l : links)
+  for (const PayrollCodeLink& l : links) {
+    l.loaded.requireUnchanged(c, "savePayrollCodeLinks");
     c.Call(QStringLiteral("sp_Update_Payroll_Codes_Link"),
            {l.code, l.description, l.account, l.accountName, QVariant(), QVariant(), QVariant(), l.rule, l.department});
+  }
+  QList<database::LoadedRecord> saved;
+  for (const PayrollCodeLink& l : links) saved << l.loaded.reread(c);
   t.commit();
+  return saved;
 }
 
 void setPayrollCodeLinkEditor(PayrollCodeLinkEditor editor) { payrollLinkEditor() = std::move(editor); }
@@ -83,6 +110,11 @@ void savePayableNames(db::Connection& c, const PayableNameChanges& changes) {
     seen.insert(payableKey(p.code));
   }
   db::Transaction t(c);
+  for (const QString& code : changes.removed) changes.loaded.of({code}).requireUnchanged(c, self);
+  // A changed name another user removed is refused by its update below.
+  for (const PayableName& p : changes.changed)
+    changes.loaded.of({p.loadedCode.isEmpty() ? p.code : p.loadedCode})
+        .requireUnchanged(c, self, database::WhenGone::LeaveToSave);
   for (const QString& code : changes.removed)
     c.Execute(QStringLiteral("DELETE FROM payroll_payableName WHERE PPNameCode = ?"), db::Params{code.trimmed()});
   for (const PayableName& p : changes.changed)
@@ -106,6 +138,7 @@ void saveDepartmentLinks(db::Connection& c, const QList<DepartmentLink>& changes
   db::Transaction t(c);
   for (const DepartmentLink& d : changes) {
     const QString code = d.code.trimmed();
+    d.loaded.requireUnchanged(c, self);
     const db::Recordset dept = c.OpenRecordset(
         QStringLiteral("SELECT pdCode, COALESCE(PDept, '') AS PDept FROM PAYROLL.tbPayrollDept WHERE pdCode = ?"),
         db::Params{code});

@@ -73,7 +73,18 @@ QString misplacedNoAccount(RevenueCodeBox box, const QString& code) {
       .arg(typed, name, inpatient ? kNoAccount : kNoAccountPair);
 }
 
-void saveRevenueCodeLink(db::Connection& c, const RevenueLink& link) {
+database::LoadedRecords revenueLinksLoaded(db::Connection& c, const QString& reload) {
+  return database::LoadedRecords::read(
+      c,
+      {QStringLiteral("RevenueCode"),
+       {QStringLiteral("RevenueID"), QStringLiteral("ItemID")},
+       {},
+       {QStringLiteral("ChargeInAcct"), QStringLiteral("ChargeOutAcct"), QStringLiteral("CashAcct"), QStringLiteral("Dept"),
+        QStringLiteral("RFAmountPercent"), QStringLiteral("RFAmountFixed")}},
+      reload);
+}
+
+database::LoadedRecord saveRevenueCodeLink(db::Connection& c, const RevenueLink& link) {
   const char* self = "saveRevenueCodeLink";
   requireRevenueCodesStorable(link);
   checkRevenueShare(self, link);
@@ -83,6 +94,7 @@ void saveRevenueCodeLink(db::Connection& c, const RevenueLink& link) {
     if (const QString refusal = misplacedNoAccount(box, code); !refusal.isEmpty()) database::refuse(self, refusal);
   db::Transaction t(c);
   requireRevenueCode(c, self, link.revenueID);
+  link.loaded.requireUnchanged(c, self);
   // "000" only stands for no account in the in-patient box, "000-000" only
   // in the other two.
   QStringList accounts = revenueHeldCodes({link.inpatient}, {kNoAccount});
@@ -97,10 +109,12 @@ void saveRevenueCodeLink(db::Connection& c, const RevenueLink& link) {
     }
   }
   writeRevenueRow(c, link, QString());
+  database::LoadedRecord saved = link.loaded.reread(c);
   t.commit();
+  return saved;
 }
 
-void saveRevenueItemLink(db::Connection& c, const RevenueLink& link) {
+database::LoadedRecord saveRevenueItemLink(db::Connection& c, const RevenueLink& link) {
   const char* self = "saveRevenueItemLink";
   requireRevenueCodesStorable(link);
   checkRevenueShare(self, link);
@@ -114,11 +128,14 @@ void saveRevenueItemLink(db::Connection& c, const RevenueLink& link) {
                      QStringLiteral("Item %1 of revenue code %2 does not exist.")
                          .arg(database::quoted(item), database::quoted(link.revenueID.trimmed())),
                      errNotOnFile);
+  link.loaded.requireUnchanged(c, self);
   database::holdCodes(c, Master::Account,
                       revenueHeldCodes({link.inpatient, link.outpatient, link.cash}, {kNoAccountPair}));
   database::holdCodes(c, Master::CostCenter, revenueHeldCodes({link.dept}, {kNoAccountPair}));
   writeRevenueRow(c, link, item);
+  database::LoadedRecord saved = link.loaded.reread(c);
   t.commit();
+  return saved;
 }
 
 void saveCodeIncome(db::Connection& c, const QString& revenueID, const QString& account) {

@@ -7,6 +7,7 @@
 // tables.
 #include <QString>
 
+#include "database/LoadedRecord.h"
 #include "platform/db/Connection.h"
 #include "platform/runtime/Currency.h"
 
@@ -19,7 +20,13 @@ struct RevenueLink {
   QString dept;                         // the default department (cost center), '' for none
   Currency rfPercent;  // the readers'-fee share in percent, 0 to 100; 0 for none
   Currency rfFixed;    // the readers'-fee share as a fixed amount, 0 or more; 0 for none
+  database::LoadedRecord loaded{};  // the row as its window loaded it
 };
+
+// The link rows of every code and item, read at once as a list of them
+// shows them (revenueLinksLoaded().of({code, item}), item '' for the code's
+// own row).
+database::LoadedRecords revenueLinksLoaded(db::Connection& c, const QString& reload);
 
 // The placeholders the hospital's link windows accept without a look-up:
 // "000" in a code's in-patient account, "000-000" in its out-patient and
@@ -43,10 +50,12 @@ QString misplacedNoAccount(RevenueCodeBox box, const QString& code);
 // ("Invalid entry. Input a number from 0 to 100.", "Invalid entry."), a
 // placeholder in a box that does not take it (misplacedNoAccount) and a
 // code that cannot be stored ("Inpatient holds a character that cannot be
-// stored."; no tab or line break either).
-void saveRevenueCodeLink(db::Connection& c, const RevenueLink& link);
+// stored."; no tab or line break either), and a row another user saved
+// since the window loaded it (`loaded`: "This record was changed by another
+// user. ..."). Answers the row as saved, for the next save.
+database::LoadedRecord saveRevenueCodeLink(db::Connection& c, const RevenueLink& link);
 // One item's row, the same way (no department rule).
-void saveRevenueItemLink(db::Connection& c, const RevenueLink& link);
+database::LoadedRecord saveRevenueItemLink(db::Connection& c, const RevenueLink& link);
 
 // The client edition: the code's income account
 // (BUILD_FILE.tbCoRevenueCode.GLCode); '' clears it. Refuses an unknown

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "masters/calendar/CalendarRecords.h"
 #include "app/module1.h"
 #include "masters/accounts/clsCostCenter.h"
 #include "masters/calendar/CalendarSupport.h"
@@ -241,6 +242,10 @@ QList<ui::SetupTabForm::ListRow> frmBuildCstCtr::ListRows() {
   return rows;
 }
 
+QList<database::RecordPlace> frmBuildCstCtr::RecordOf(const QString& code) const {
+  return {costCenterRecord(code)};
+}
+
 // A cost center loaded from the list is edited, never added: its code
 // stays as it is.
 bool frmBuildCstCtr::LoadFile(const QString& code) {
@@ -293,9 +298,11 @@ bool frmBuildCstCtr::CheckFields() {
 // One call, one transaction: a code another user added meanwhile (while
 // adding) or deleted (while editing) is refused with the window's message.
 void frmBuildCstCtr::Save_Routine() {
-  app::DBConnection().Call(QStringLiteral("sp_Update_CstCtr"),
-                           {codeBox()->text().trimmed().toUpper(), ui_.txtDescription->text().trimmed(),
-                            Adding() ? QStringLiteral("NEW") : QStringLiteral("EDIT")});
+  SaveLoaded("sp_Update_CstCtr", [&] {
+    app::DBConnection().Call(QStringLiteral("sp_Update_CstCtr"),
+                             {codeBox()->text().trimmed().toUpper(), ui_.txtDescription->text().trimmed(),
+                              Adding() ? QStringLiteral("NEW") : QStringLiteral("EDIT")});
+  });
 }
 
 // The Cancel of the rates and company tabs: back to the list, asking first
@@ -338,6 +345,9 @@ void frmBuildCstCtr::init_grid() {
   g.SetColumnLock(1, true);
   g.SetColumnLock(2, true);
   setChanged(false);
+  // The rates as stored, read before the grid: a save compares them.
+  rates_ = database::LoadedRecord::read(app::DBConnection(), {costCenterRatesRecord()},
+                                        QStringLiteral("Cancel to see the changes."));
   const db::Recordset rs = app::DBConnection().OpenRecordset(
       QStringLiteral("SELECT CstCtr, Description, Water, Electric, Telephone, Laundry, Security, Gas FROM CSTCTR "
                      "ORDER BY CstCtr"));
@@ -402,7 +412,9 @@ void frmBuildCstCtr::cmdSaveRates_Click() {
       forms::MsgBox(QStringLiteral("The rates of %1 do not add up to 100%. Save anyway?").arg(off.join(QStringLiteral(", "))),
                     forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2) != forms::vbYes)
     return;
+  // Rates another user saved since the grid was filled are not written over.
   const bool saved = RunInTransaction([&](db::Connection& c) {
+    rates_.requireUnchanged(c, "cmdSaveRates_Click");
     db::Statement update(c, QStringLiteral("UPDATE CSTCTR SET Water = ?, Electric = ?, Telephone = ?, Laundry = ?, "
                                            "Security = ?, Gas = ? WHERE CstCtr = ?"));
     for (const RowRates& r : rows) {
@@ -412,6 +424,7 @@ void frmBuildCstCtr::cmdSaveRates_Click() {
       if (update.Execute(p) == 0)
         return QStringLiteral("Cost center '%1' was deleted by another user; the rates were not saved.").arg(r.code);
     }
+    rates_ = rates_.reread(c);
     return QString();
   });
   if (!saved) return;

@@ -26,6 +26,7 @@ class frmBuildCstCtr : public ui::SetupTabForm {
   void Form_Load() override;
   void Form_QueryUnload(bool& cancel) override;
   QList<ListRow> ListRows() override;
+  QList<database::RecordPlace> RecordOf(const QString& code) const override;
   bool LoadFile(const QString& code) override;
   void ClearFields() override;
   bool CheckFields() override;
@@ -51,6 +52,7 @@ class frmBuildCstCtr : public ui::SetupTabForm {
   void Print();
 
   QString utility_ = QStringLiteral("0");
+  database::LoadedRecord rates_;  // the rates grid as filled; its save compares
 
   struct Controls {
     QLineEdit* txtDescription = nullptr;

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include "masters/calendar/CalendarRecords.h"
 #include "app/module1.h"
 #include "masters/calendar/CalendarSupport.h"
 #include "platform/forms/Controls.h"
@@ -76,6 +77,10 @@ QList<ui::SetupTabForm::ListRow> frmFiscalYear::ListRows() {
   return rows;
 }
 
+QList<database::RecordPlace> frmFiscalYear::RecordOf(const QString& code) const {
+  return {fiscalYearRecord(code)};
+}
+
 bool frmFiscalYear::LoadFile(const QString& code) {
   const db::Recordset rs = app::DBConnection().OpenRecordset(
       QStringLiteral("SELECT FiscalYear, StartDate, EndDate FROM FiscalYears WHERE FiscalYear = ?"),
@@ -109,9 +114,11 @@ bool frmFiscalYear::CheckFields() {
 }
 
 void frmFiscalYear::Save_Routine() {
-  app::DBConnection().Call(QStringLiteral("sp_Update_FiscalYear"),
-                           {codeBox()->text().trimmed(), BoxDate(ui_.txtStart), BoxDate(ui_.txtEnd),
-                            Adding() ? QStringLiteral("NEW") : QStringLiteral("EDIT")});
+  SaveLoaded("sp_Update_FiscalYear", [&] {
+    app::DBConnection().Call(QStringLiteral("sp_Update_FiscalYear"),
+                             {codeBox()->text().trimmed(), BoxDate(ui_.txtStart), BoxDate(ui_.txtEnd),
+                              Adding() ? QStringLiteral("NEW") : QStringLiteral("EDIT")});
+  });
 }
 
 // Adding goes on with a further empty year; an edit returns to the list.

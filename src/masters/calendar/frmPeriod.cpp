@@ -9,6 +9,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "masters/calendar/CalendarRecords.h"
 #include "app/module1.h"
 #include "database/Periods.h"
 #include "masters/calendar/CalendarSupport.h"
@@ -104,6 +105,8 @@ QList<ui::SetupTabForm::ListRow> frmPeriod::ListRows() {
 
 void frmPeriod::TabShown(int index) { ui_.fraSorting->setEnabled(index == tabList); }
 
+QList<database::RecordPlace> frmPeriod::RecordOf(const QString& code) const { return {periodRecord(code)}; }
+
 // A period loaded from the list is edited; its counter is written back only
 // when the user types in its box.
 bool frmPeriod::LoadFile(const QString& code) {
@@ -164,10 +167,12 @@ bool frmPeriod::CheckFields() {
 // user added (while adding) or deleted (while editing) meanwhile, a closed
 // month's new dates and a lowered counter.
 void frmPeriod::Save_Routine() {
-  app::DBConnection().Call(QStringLiteral("sp_Update_Period"),
-                           {codeBox()->text().trimmed(), BoxDate(ui_.txtStart), BoxDate(ui_.txtEnd),
-                            ui_.txtAPVoucher->text().trimmed(), voucherEdited_,
-                            Adding() ? QStringLiteral("NEW") : QStringLiteral("EDIT")});
+  SaveLoaded("sp_Update_Period", [&] {
+    app::DBConnection().Call(QStringLiteral("sp_Update_Period"),
+                             {codeBox()->text().trimmed(), BoxDate(ui_.txtStart), BoxDate(ui_.txtEnd),
+                              ui_.txtAPVoucher->text().trimmed(), voucherEdited_,
+                              Adding() ? QStringLiteral("NEW") : QStringLiteral("EDIT")});
+  });
 }
 
 // Adding goes on with a further empty period, the list waiting until

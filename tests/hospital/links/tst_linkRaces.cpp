@@ -227,12 +227,14 @@ class TestCodeLinkRaces : public QObject {
  private slots:
   void initTestCase() { ORV_REQUIRE_ENGINE(); }
 
-  // One AR code saved by both: this user's later save stands whole, none
-  // of the other's fields left in it.
+  // One AR code opened by this user, then saved by another while this
+  // user's save waits: this user's save is refused, nothing of it written,
+  // the other's row kept whole and the entry left as typed; opened again,
+  // it saves.
   void oneLinkByTwoUsers() {
     HospitalLinksFixture f;
-    f.prompts.answer(forms::vbOK);
-    QString other;
+    f.prompts.answer(forms::vbOK).answer(forms::vbYes).answer(forms::vbOK);
+    QString other, kept, theirs;
     f.fromMenu("mnuLinkARCode", [&](QWidget* w) {
       openListEntry(w, QStringLiteral("SC"));
       typeInto(box(w, "txtDescription"), QStringLiteral("SENIOR CITIZEN DISCOUNT (20%)"));
@@ -245,12 +247,27 @@ class TestCodeLinkRaces : public QObject {
       QTRY_VERIFY_WITH_TIMEOUT(them.holding(), 20000);
       click(button(w, "cmdOpt(0)"));
       other = them.finish();
+      kept = box(w, "txtDescription")->text() + u'|' + box(w, "txtDr")->text();
+      theirs = f.row(QStringLiteral("SELECT ARDescription, DebitCode, CreditCode, Income FROM BUILD_FILE.tbCoARCode "
+                                    "WHERE ARCode = 'SC'"));
+      // Cancel (Yes, drop the entry) and open it again: their row is shown
+      // and this user's change saves.
+      click(button(w, "cmdOpt(1)"));
+      openListEntry(w, QStringLiteral("SC"));
+      QCOMPARE(box(w, "txtDescription")->text(), QStringLiteral("THEIR DISCOUNT"));
+      typeAndLeave(w, "txtCr", QStringLiteral("1031"));
+      click(button(w, "cmdOpt(0)"));
     });
     QCOMPARE(other, QString());
-    QCOMPARE(f.prompts.messages(), QStringList{QStringLiteral("Code updated.")});
+    QCOMPARE(kept, QStringLiteral("SENIOR CITIZEN DISCOUNT (20%)|5920"));
+    QCOMPARE(theirs, QStringLiteral("THEIR DISCOUNT|5910|1030|D"));
+    QCOMPARE(f.prompts.messages(),
+             QStringList({QStringLiteral("This record was changed by another user. Cancel to see the changes."),
+                          QStringLiteral("Changes will be ignored! Do you wish to Cancel?"),
+                          QStringLiteral("Code updated.")}));
     QCOMPARE(f.row(QStringLiteral("SELECT ARDescription, DebitCode, CreditCode, Income FROM BUILD_FILE.tbCoARCode "
                                   "WHERE ARCode = 'SC'")),
-             QStringLiteral("SENIOR CITIZEN DISCOUNT (20%)|5920|1031|I"));
+             QStringLiteral("THEIR DISCOUNT|5910|1031|D"));
     ORV_VERIFY_PROMPTS(f.prompts);
   }
 

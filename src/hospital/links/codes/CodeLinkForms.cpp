@@ -93,8 +93,13 @@ void frmBuildCompanyClass::LinkLoaded(const QStringList&) {
 }
 
 qint64 frmBuildCompanyClass::SaveLink(qint64) {
-  saveBusinessClassLink(db::DBConnection(), codeBox()->text(), descriptionBox()->text(), linkCode(*account_));
+  saveBusinessClassLink(db::DBConnection(), codeBox()->text(), descriptionBox()->text(), linkCode(*account_),
+                        SentRecord());
   return 0;
+}
+
+QList<database::RecordPlace> frmBuildCompanyClass::RecordOf(const QString& code) const {
+  return {businessClassLinkRecord(code)};
 }
 
 bool frmBuildCompanyClass::CodeExists(const QString& code) {
@@ -130,8 +135,12 @@ void frmBuildCompanyAR::LinkLoaded(const QStringList&) {
 }
 
 qint64 frmBuildCompanyAR::SaveLink(qint64) {
-  saveCompanyReceivable(db::DBConnection(), codeBox()->text(), linkCode(*account_));
+  saveCompanyReceivable(db::DBConnection(), codeBox()->text(), linkCode(*account_), SentRecord());
   return 0;
+}
+
+QList<database::RecordPlace> frmBuildCompanyAR::RecordOf(const QString& code) const {
+  return {companyReceivableRecord(code)};
 }
 
 bool frmBuildCompanyAR::CodeExists(const QString& code) {
@@ -190,9 +199,11 @@ qint64 frmBuildAR::SaveLink(qint64) {
   saveARCode(db::DBConnection(),
              {codeBox()->text(), descriptionBox()->text(), linkCode(*debit_), linkCode(*credit_),
               i == 1 ? QStringLiteral("I") : i == 2 ? QStringLiteral("D") : QString()},
-             Adding());
+             Adding(), SentRecord());
   return 0;
 }
+
+QList<database::RecordPlace> frmBuildAR::RecordOf(const QString& code) const { return {arCodeRecord(code)}; }
 
 bool frmBuildAR::CodeExists(const QString& code) {
   return codeLinkRowExists(QStringLiteral("BUILD_FILE.tbCoARCode"), QStringLiteral("ARCode"), code);
@@ -236,8 +247,20 @@ QList<ui::LinkSetupForm::LinkRow> frmBuildCard::LinkRows() {
 }
 
 qint64 frmBuildCard::SaveLink(qint64) {
-  saveCardLink(db::DBConnection(), codeBox()->text(), linkCode(*account_));
+  saveCardLink(db::DBConnection(), codeBox()->text(), linkCode(*account_), SentRecord());
   return 0;
+}
+
+QList<database::RecordPlace> frmBuildCard::RecordOf(const QString& code) const { return {cardLinkRecord(code)}; }
+
+// The account as stored now (the list may have been filled before another
+// user's save).
+void frmBuildCard::LinkLoaded(const QStringList&) {
+  const QVariant stored = db::DBConnection().Scalar(QStringLiteral("SELECT GLCode FROM CardLink WHERE CardID = ?"),
+                                                    db::Params{codeBox()->text().trimmed()});
+  const QString account = stored.toString().trimmed();
+  if (account != linkCode(*account_))
+    setLink(*account_, account, account.isEmpty() ? QString() : LinkTitle(LinkKind::Account, account));
 }
 
 // ---------------------------------------------------------------- charge-slip suffixes
@@ -260,8 +283,17 @@ void frmBuildChargeSlip::buildLinkControls(QWidget* w, QFormLayout* rows) {
                           "txtCstCtrDesc", 2);
 }
 
-// A cost center not on file (or none) is marked as such beside the code.
+// The cost center as stored now (the list may have been filled before
+// another user's save); one not on file (or none) is marked as such beside
+// the code.
 void frmBuildChargeSlip::LinkLoaded(const QStringList&) {
+  const QString center = db::DBConnection()
+                             .Scalar(QStringLiteral("SELECT CstCtr FROM BUILD_FILE.tbCoChargeSlipSuffix WHERE Suffix = ?"),
+                                     db::Params{codeBox()->text().trimmed()})
+                             .toString()
+                             .trimmed();
+  if (center != linkCode(*center_))
+    setLink(*center_, center, center.isEmpty() ? QString() : LinkTitle(LinkKind::CostCenter, center));
   if (center_->title->text().isEmpty()) center_->title->setText(QStringLiteral("<< Invalid Code >>"));
 }
 
@@ -279,8 +311,12 @@ QList<ui::LinkSetupForm::LinkRow> frmBuildChargeSlip::LinkRows() {
 }
 
 qint64 frmBuildChargeSlip::SaveLink(qint64) {
-  saveSuffixCostCenter(db::DBConnection(), codeBox()->text(), linkCode(*center_));
+  saveSuffixCostCenter(db::DBConnection(), codeBox()->text(), linkCode(*center_), SentRecord());
   return 0;
+}
+
+QList<database::RecordPlace> frmBuildChargeSlip::RecordOf(const QString& code) const {
+  return {suffixCostCenterRecord(code)};
 }
 
 }  // namespace orv::hospital

@@ -27,6 +27,7 @@ class frmBuildCompanyClass : public ui::LinkSetupForm {
   QList<LinkRow> LinkRows() override;
   void LinkLoaded(const QStringList& texts) override;
   qint64 SaveLink(qint64 rowVersion) override;
+  QList<database::RecordPlace> RecordOf(const QString& code) const override;
   bool CodeExists(const QString& code) override;
 
  private:
@@ -42,6 +43,7 @@ class frmBuildCompanyAR : public ui::LinkSetupForm {
   QList<LinkRow> LinkRows() override;
   void LinkLoaded(const QStringList& texts) override;
   qint64 SaveLink(qint64 rowVersion) override;
+  QList<database::RecordPlace> RecordOf(const QString& code) const override;
   bool CodeExists(const QString& code) override;
 
  private:
@@ -57,6 +59,7 @@ class frmBuildAR : public ui::LinkSetupForm {
   QList<LinkRow> LinkRows() override;
   void LinkLoaded(const QStringList& texts) override;
   qint64 SaveLink(qint64 rowVersion) override;
+  QList<database::RecordPlace> RecordOf(const QString& code) const override;
   bool CodeExists(const QString& code) override;
 
  private:
@@ -74,6 +77,8 @@ class frmBuildCard : public ui::LinkSetupForm {
   void buildLinkControls(QWidget* window, QFormLayout* rows) override;
   QList<LinkRow> LinkRows() override;
   qint64 SaveLink(qint64 rowVersion) override;
+  QList<database::RecordPlace> RecordOf(const QString& code) const override;
+  void LinkLoaded(const QStringList& texts) override;
 
  private:
   LinkField* account_ = nullptr;
@@ -89,6 +94,7 @@ class frmBuildChargeSlip : public ui::LinkSetupForm {
   QList<LinkRow> LinkRows() override;
   void LinkLoaded(const QStringList& texts) override;
   qint64 SaveLink(qint64 rowVersion) override;
+  QList<database::RecordPlace> RecordOf(const QString& code) const override;
 
  private:
   LinkField* center_ = nullptr;

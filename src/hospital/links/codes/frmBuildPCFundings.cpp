@@ -147,6 +147,7 @@ void frmBuildPCFundings::resetNew() {
   RefreshGrid();
   ui_.txtDesc->clear();
   accountTag_.clear();
+  loaded_ = {};
   ui_.txtOTax->clear();
   getNextCode();
   ui_.Command1->setText(QStringLiteral("Save"));
@@ -156,9 +157,19 @@ void frmBuildPCFundings::grid_DblClick() {
   const int r = ui_.grid->currentRow();
   if (r < 0) return;
   const auto cell = [&](int c) { return ui_.grid->item(r, c) ? ui_.grid->item(r, c)->text() : QString(); };
+  const QString code = cell(0).trimmed();
+  if (code.isEmpty()) return;
+  // The fund as stored now, read after what its save compares: the grid
+  // may have been filled before another user's save.
+  db::Connection& c = db::DBConnection();
+  loaded_ = database::LoadedRecord::read(c, {pettyCashFundRecord(code)}, QStringLiteral("Cancel/New to see the changes."));
+  const db::Recordset rs = c.OpenRecordset(
+      QStringLiteral("SELECT COALESCE(Description, '') AS Description, COALESCE(OTaxacct, '') AS OTaxacct "
+                     "FROM PC_FundCodes WHERE Code = ?"),
+      db::Params{code});
   ui_.txtCode->setText(cell(0));
-  ui_.txtDesc->setText(cell(1));
-  accountTag_ = cell(2);
+  ui_.txtDesc->setText(rs.Eof() ? cell(1) : rs.Text(QStringLiteral("Description")));
+  accountTag_ = rs.Eof() ? cell(2) : rs.Text(QStringLiteral("OTaxacct"));
   ui_.txtOTax->setText(app::GetCodeAndDescription(accountTag_, QStringLiteral("acct")));
   ui_.Command1->setText(QStringLiteral("Update"));
 }
@@ -171,7 +182,8 @@ void frmBuildPCFundings::Command1_Click() {
   if (!shown.isEmpty()) {
     const bool adding = ui_.Command1->text() == QLatin1String("Save");
     const QString saved = savePettyCashFund(
-        db::DBConnection(), {adding ? QString() : shown, ui_.txtDesc->text().trimmed(), accountTag_.trimmed()});
+        db::DBConnection(), {adding ? QString() : shown, ui_.txtDesc->text().trimmed(), accountTag_.trimmed()},
+        adding ? database::LoadedRecord() : loaded_);
     if (adding && saved != shown)
       forms::MsgBox(QStringLiteral("Saved as fund %1.").arg(saved), forms::vbInformation);
   }

@@ -3,6 +3,7 @@
 // the save: one above the highest), its description and its output-tax
 // account. A double-click on the list loads a fund to update it; Save adds
 // or updates; Cancel/New starts a new fund.
+#include "database/LoadedRecord.h"
 #include "platform/forms/Form.h"
 
 class QLineEdit;
@@ -42,6 +43,7 @@ class frmBuildPCFundings : public forms::Form {
     forms::FocusValidation* validation = nullptr;
   } ui_;
   QString accountTag_;  // the bare account code the box stands for
+  database::LoadedRecord loaded_;  // the fund opened from the grid; its save compares
 };
 
 }  // namespace orv::hospital

@@ -27,6 +27,7 @@ namespace {
 enum PayrollCodeColumn { pcCode, pcDescription, pcAccount, pcTitle, pcRule, pcDept, pcDeptName };
 constexpr int kPayrollMarkRole = Qt::UserRole + 9;
 const QString kPayrollTitle = QStringLiteral("Payroll Link");
+const QString kSeeChanges = QStringLiteral("Close the window and open it again to see the changes.");
 
 QIcon payrollMark() {
   QPixmap pm(16, 16);
@@ -207,6 +208,10 @@ void frmBuildPayroll::InitgrdPNCode() {
 void frmBuildPayroll::FillGrdPP() {
   forms::Hourglass busy;
   ui_.grdPPcode->clear();
+  // What is stored is read before what is shown: a save by another user in
+  // between is then refused rather than lost.
+  codesStored_ = payrollCodeLinks(db::DBConnection(), kSeeChanges);
+  savedLinks_.clear();
   db::Recordset rs = db::DBConnection().Call(QStringLiteral("sp_Payroll_LoadCodes"), {QString()});
   QList<QTreeWidgetItem*> items;
   for (; !rs.Eof(); rs.MoveNext()) {
@@ -230,11 +235,13 @@ void frmBuildPayroll::sortCodes() {
 // was, without the edits the user chose to drop when the search changed.
 void frmBuildPayroll::FillGrdPD(bool emptied) {
   const QString search = app::ATrim(ui_.txtDsearch->text());
+  database::LoadedRecords stored = departmentLinksLoaded(db::DBConnection(), kSeeChanges);
   db::Recordset rs = db::DBConnection().Call(QStringLiteral("sp_Payroll_LoadDept"), {search});
   searchKept_[tabDepartments] = ui_.txtDsearch->text();
   if (!rs.Eof() || emptied) {
     departmentRows_.clear();
     departmentsLoaded_.clear();
+    departmentsStored_ = stored;
   }
   for (; !rs.Eof(); rs.MoveNext()) {
     departmentRows_ << QStringList{rs.Text(QStringLiteral("pdCode")), rs.Text(QStringLiteral("PDept")),
@@ -252,12 +259,16 @@ void frmBuildPayroll::FillGrdPD(bool emptied) {
 void frmBuildPayroll::FillGrdPN(bool emptied) {
   const QString search = app::ATrim(ui_.txtNsearch->text());
   db::Connection& c = db::DBConnection();
+  database::LoadedRecords stored = payableNamesLoaded(c, kSeeChanges);
   db::Recordset rs = c.OpenRecordset(
       QStringLiteral("SELECT PPNameCode, PPDescription FROM payroll_payableName WHERE ") +
           c.dialect().startsWith(QStringLiteral("PPDescription")) + QStringLiteral(" ORDER BY PPDescription, PPNameCode"),
       db::Params{db::Dialect::startsWithPattern(search)});
   searchKept_[tabPayables] = ui_.txtNsearch->text();
-  if (!rs.Eof() || emptied) payablesLoaded_.clear();
+  if (!rs.Eof() || emptied) {
+    payablesLoaded_.clear();
+    payablesStored_ = stored;
+  }
   for (; !rs.Eof(); rs.MoveNext())
     payablesLoaded_ << PayableName{rs.Text(QStringLiteral("PPNameCode")), rs.Text(QStringLiteral("PPDescription"))};
   ui::ctlGrid* g = ui_.grdPNcode;
@@ -289,7 +300,8 @@ QList<DepartmentLink> frmBuildPayroll::departmentChanges() const {
     if (code.trimmed().isEmpty() || !departmentsLoaded_.contains(code)) continue;
     const QString center = ui_.grdPDcode->GetText(r, 3).trimmed();
     if (center == departmentsLoaded_.value(code).trimmed()) continue;
-    out << DepartmentLink{code, ui_.grdPDcode->GetText(r, 2), center, ui_.grdPDcode->GetText(r, 4)};
+    out << DepartmentLink{code, ui_.grdPDcode->GetText(r, 2), center, ui_.grdPDcode->GetText(r, 4),
+                          departmentsStored_.of({code})};
   }
   return out;
 }
@@ -372,6 +384,12 @@ void frmBuildPayroll::DisplayEntry(QTreeWidgetItem* item) {
   item->setText(pcDeptName, link.departmentName);
 }
 
+// A code's link as loaded, or as this window last saved it.
+database::LoadedRecord frmBuildPayroll::loadedLink(const QString& code) const {
+  const auto saved = savedLinks_.constFind(code.trimmed().toLower());
+  return saved != savedLinks_.cend() ? *saved : codesStored_.of({code});
+}
+
 void frmBuildPayroll::grdPPcode_ColumnClick(int column) {
   sortColumn_ = column;
   sortOrder_ = 1 - sortOrder_;
@@ -388,11 +406,12 @@ void frmBuildPayroll::cmdPsave_Click() {
     marked << item;
     links << PayrollCodeLink{item->text(pcCode),  item->text(pcDescription), item->text(pcAccount),
                              item->text(pcTitle), item->text(pcRule).toInt(), item->text(pcDept),
-                             item->text(pcDeptName)};
+                             item->text(pcDeptName), loadedLink(item->text(pcCode))};
   }
   {
     forms::Hourglass busy;
-    savePayrollCodeLinks(db::DBConnection(), links);
+    const QList<database::LoadedRecord> saved = savePayrollCodeLinks(db::DBConnection(), links);
+    for (qsizetype i = 0; i < links.size(); ++i) savedLinks_.insert(links[i].code.trimmed().toLower(), saved[i]);
   }
   for (QTreeWidgetItem* item : marked) setPayrollMark(item, false);
   forms::MsgBox(QStringLiteral("Payroll Code Link successfully saved..."), forms::vbExclamation, kPayrollTitle);
@@ -430,7 +449,9 @@ void frmBuildPayroll::cmdSavePD_Click() {
 void frmBuildPayroll::cmdPN_Click() {
   {
     forms::Hourglass busy;
-    savePayableNames(db::DBConnection(), payableNameChanges(payablesLoaded_, payableRows()));
+    PayableNameChanges changes = payableNameChanges(payablesLoaded_, payableRows());
+    changes.loaded = payablesStored_;
+    savePayableNames(db::DBConnection(), changes);
   }
   forms::MsgBox(QStringLiteral("Payable Names successfully saved..."), forms::vbExclamation, kPayrollTitle);
   FillGrdPN(true);

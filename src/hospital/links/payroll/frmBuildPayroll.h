@@ -5,6 +5,7 @@
 // "Department Codes" (each payroll department's cost center) and "Payable
 // Names". Each tab's Save writes only what changed there; leaving a tab or
 // changing its search with unsaved edits asks first.
+#include <QHash>
 #include <QList>
 #include <QMap>
 
@@ -90,6 +91,10 @@ class frmBuildPayroll : public forms::Form {
   QString searchKept_[3];  // each search text as last filled
   QList<PayableName> payablesLoaded_;
   QMap<QString, QString> departmentsLoaded_;  // pdCode -> cost center as filled
+  // The links and names as each grid was filled: a save compares them.
+  database::LoadedRecords codesStored_, departmentsStored_, payablesStored_;
+  QHash<QString, database::LoadedRecord> savedLinks_;  // by code: the links saved since the grid was filled
+  database::LoadedRecord loadedLink(const QString& code) const;
   QList<QStringList> departmentRows_;         // the rows as filled: code, name, cost center, its name
   bool switching_ = false;
 };

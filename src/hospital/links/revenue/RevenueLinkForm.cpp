@@ -15,6 +15,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "hospital/links/RevenueLinks.h"
 #include "app/module1.h"
 #include "masters/accounts/clsAccount.h"
 #include "masters/accounts/clsCostCenter.h"
@@ -375,6 +376,27 @@ QTreeWidgetItem* RevenueLinkForm::rowOf(const QString& code) const {
   for (int i = 0; i < link_.list->topLevelItemCount(); ++i)
     if (link_.list->topLevelItem(i)->text(0) == code) return link_.list->topLevelItem(i);
   return nullptr;
+}
+
+namespace {
+QString revenueLinkKey(const QString& code, const QString& item) {
+  return code.trimmed().toLower() + QChar(0x1f) + item.trimmed().toLower();
+}
+}  // namespace
+
+void RevenueLinkForm::readStoredLinks() {
+  storedLinks_ = revenueLinksLoaded(db::DBConnection(),
+                                    QStringLiteral("Close the window and open it again to see the changes."));
+  savedLinks_.clear();
+}
+
+database::LoadedRecord RevenueLinkForm::loadedLink(const QString& code, const QString& item) const {
+  const auto saved = savedLinks_.constFind(revenueLinkKey(code, item));
+  return saved != savedLinks_.cend() ? *saved : storedLinks_.of({code, item});
+}
+
+void RevenueLinkForm::noteSavedLink(const QString& code, const QString& item, const database::LoadedRecord& saved) {
+  savedLinks_.insert(revenueLinkKey(code, item), saved);
 }
 
 }  // namespace orv::hospital

@@ -5,10 +5,12 @@
 // department, each with its "..." and title) and "Readers Fee" (the
 // percentage and the fixed amount), their checks when the focus leaves a
 // box, and the open edit.
+#include <QHash>
 #include <QIcon>
 #include <QString>
 #include <QStringList>
 
+#include "database/LoadedRecord.h"
 #include "platform/forms/Form.h"
 #include "platform/runtime/Currency.h"
 
@@ -100,11 +102,20 @@ class RevenueLinkForm : public forms::Form {
   };
   LinkControls link_;
 
+  // The link rows as the list was filled (read before it), and those this
+  // window saved since: a save is given its row's and refused when another
+  // user saved the row meanwhile.
+  void readStoredLinks();
+  database::LoadedRecord loadedLink(const QString& code, const QString& item) const;
+  void noteSavedLink(const QString& code, const QString& item, const database::LoadedRecord& saved);
+
  private:
   void boxValidate(Box box, bool& cancel);
   void browseClick(Box box);
   void percentValidate(bool& cancel);
   void fixedValidate(bool& cancel);
+  database::LoadedRecords storedLinks_;
+  QHash<QString, database::LoadedRecord> savedLinks_;
 };
 
 }  // namespace orv::hospital

@@ -99,6 +99,7 @@ void frmRevenueCodes::Form_Load() {
   forms::Hourglass busy;
   openCode_.clear();
   link_.list->clear();
+  readStoredLinks();
   db::Recordset rs = db::DBConnection().Call(QStringLiteral("Codes_RevenueCode"), {QString()});
   QList<QTreeWidgetItem*> items;
   for (; !rs.Eof(); rs.MoveNext()) {
@@ -192,7 +193,8 @@ void frmRevenueCodes::Save() {
   link.dept = boxText(boxDept);
   link.rfPercent = percentValue();
   link.rfFixed = fixedValue();
-  saveRevenueCodeLink(db::DBConnection(), link);
+  link.loaded = loadedLink(openCode_, QString());
+  noteSavedLink(openCode_, QString(), saveRevenueCodeLink(db::DBConnection(), link));
   // The saved code's row, whichever row is selected now.
   if (QTreeWidgetItem* row = rowOf(openCode_)) {
     setRevenuePicture(row, row->text(rcStatus) == QLatin1String("I") ? QStringLiteral("inactive")

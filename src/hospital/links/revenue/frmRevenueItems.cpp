@@ -74,6 +74,7 @@ void frmRevenueItems::Form_Load() {
 void frmRevenueItems::RefreshList() {
   forms::Hourglass busy;
   link_.list->clear();
+  readStoredLinks();
   db::Recordset rs = db::DBConnection().Call(QStringLiteral("Codes_ItemCodes"), {revenueID_});
   QList<QTreeWidgetItem*> items;
   for (; !rs.Eof(); rs.MoveNext()) {
@@ -118,7 +119,8 @@ void frmRevenueItems::cmdSave_Click() {
   link.dept = boxText(boxDept);
   link.rfPercent = percentValue();
   link.rfFixed = fixedValue();
-  saveRevenueItemLink(db::DBConnection(), link);
+  link.loaded = loadedLink(revenueID_, itemCode_);
+  noteSavedLink(revenueID_, itemCode_, saveRevenueItemLink(db::DBConnection(), link));
   // The saved item's row, whichever row is selected now.
   if (QTreeWidgetItem* row = rowOf(itemCode_)) {
     setRevenuePicture(row, QStringLiteral("close"));

@@ -59,6 +59,9 @@ void frmDataImportMissingCodesPayroll::FixIncompleteData() {
     PayrollCodeLink link;
     link.code = chosen->text(1);
     link.description = chosen->text(0);
+    // A link another user saves while the dialog is open is not written over.
+    link.loaded = database::LoadedRecord::read(db::DBConnection(), {payrollCodeLinkRecord(link.code)},
+                                               QStringLiteral("Retrieve the payroll again to see the changes."));
     if (editPayrollCodeLink(link)) {
       // Accepted without an account the code would stay missing: nothing
       // is saved, and the user is told so.

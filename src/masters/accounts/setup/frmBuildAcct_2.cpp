@@ -28,6 +28,8 @@ using forms::MsgBox;
 
 namespace {
 
+const QString kSeeChanges = QStringLiteral("Ignore to see the changes.");
+
 bool accountOnFile(db::Connection& c, const QString& code) {
   return !c.OpenRecordset(QStringLiteral("SELECT 1 FROM ACCTCODE WHERE Code = ?"), db::Params{code.trimmed()}).Eof();
 }
@@ -134,6 +136,7 @@ void frmBuildAcct_2::buildControls(QWidget* w) {
 
 void frmBuildAcct_2::Form_Load() {
   loading_ = true;
+  loaded_ = {};
   loadedMaster_.clear();
   written_ = false;
   ui_.cboSubsidiary->addItems({QStringLiteral("0 - NONE"), QStringLiteral("1 - DEPARTMENTS")});
@@ -159,7 +162,11 @@ void frmBuildAcct_2::Form_Load() {
   changed_ = false;
 }
 
+// What is stored is read before what is shown: a save by another user in
+// between is then refused rather than lost.
 void frmBuildAcct_2::LoadAcct() {
+  loaded_ = database::LoadedRecord::read(app::DBConnection(), {accountRecord(ui_.txtAcctCode->text())},
+                                         kSeeChanges);
   const db::Recordset rs = app::DBConnection().Call(QStringLiteral("sp_Load_Acct"), {ui_.txtAcctCode->text()});
   if (!rs.Eof()) {
     ui_.txtAcctCode->setText(rs.Text(QStringLiteral("Code")));
@@ -283,6 +290,7 @@ bool frmBuildAcct_2::Save() {
   e.subsidiary = QString::number(qMax(0, ui_.cboSubsidiary->currentIndex()));
   e.defaultDept = app::ATrim(ui_.txtDefaultDept->text());
   e.vendorID = ui_.txtVendorID->text();
+  e.loaded = loaded_;
   switch (saveAccount(app::DBConnection(), e)) {
     case ChartSaveOutcome::Saved:
       return true;

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 
+#include "database/LoadedRecord.h"
 #include "platform/forms/Form.h"
 
 class QComboBox;
@@ -73,6 +74,7 @@ class frmBuildAcct_2 : public forms::Form {
   QString code_;
   QString groupCode_;
   QString loadedMaster_;
+  database::LoadedRecord loaded_;  // the account as loaded; its save compares
   bool changed_ = false;
   bool loading_ = false;
   bool written_ = false;

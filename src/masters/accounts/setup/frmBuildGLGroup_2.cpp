@@ -114,6 +114,7 @@ void frmBuildGLGroup_2::buildControls(QWidget* w) {
 
 void frmBuildGLGroup_2::Form_Load() {
   changed_ = false;
+  loaded_ = {};
   typePicked_ = false;
   keptType_.clear();
   keptClass_.clear();
@@ -161,7 +162,11 @@ void frmBuildGLGroup_2::Form_Load() {
   ui_.txtCode->setFocus();
 }
 
+// What is stored is read before what is shown: a save by another user in
+// between is then refused rather than lost.
 void frmBuildGLGroup_2::LoadFile() {
+  loaded_ = database::LoadedRecord::read(app::DBConnection(), {glGroupRecord(code_)},
+                                         QStringLiteral("Close to see the changes."));
   const db::Recordset rs = app::DBConnection().OpenRecordset(
       QStringLiteral("SELECT GLGroup, Description, MainGroup, Type, Class FROM GLGROUP WHERE GLGroup = ?"),
       db::Params{code_.trimmed()});
@@ -270,6 +275,7 @@ bool frmBuildGLGroup_2::Save_Routine() {
   e.mainGroup = ui_.optMain->isChecked() ? QString() : ui_.txtMainCode->text().trimmed();
   e.type = chosenType();
   e.groupClass = chosenClass();
+  e.loaded = loaded_;
   switch (saveGLGroup(app::DBConnection(), e)) {
     case ChartSaveOutcome::Saved:
       MsgBox(QStringLiteral("GL Group file updated."), forms::vbInformation);

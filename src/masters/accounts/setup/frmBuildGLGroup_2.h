@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 
+#include "database/LoadedRecord.h"
 #include "platform/forms/Form.h"
 
 class QComboBox;
@@ -73,6 +74,7 @@ class frmBuildGLGroup_2 : public forms::Form {
   // A type none of the five (kept as stored until the user picks one).
   QString keptType_;
   QString keptClass_;
+  database::LoadedRecord loaded_;  // the group as loaded; its save compares
   bool typePicked_ = false;
   bool filling_ = false;
   bool changed_ = false;
