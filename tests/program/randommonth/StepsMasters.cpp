@@ -1,4 +1,6 @@
 #include "RandomMonth.h"
+#include "database/LoadedRecord.h"
+#include "masters/calendar/CalendarRecords.h"
 
 namespace randommonth {
 
@@ -341,7 +343,11 @@ void costCenterSaved(Month& m) {
   const QString code = c->at(0).toString().trimmed(), was = c->at(1).toString().trimmed();
   const QString now = was.endsWith(QLatin1String(" DEPT")) ? was.chopped(5) : was + QStringLiteral(" DEPT");
   m.is(QStringLiteral("cost center %1 renamed \"%2\"").arg(code, now));
-  m.c().Call(QStringLiteral("sp_Update_CstCtr"), {code, now, QStringLiteral("EDIT")});
+  // As the window saves a record it opened: compared with what it loaded.
+  const database::LoadedRecord opened = database::LoadedRecord::read(m.c(), {masters::costCenterRecord(code)});
+  database::saveUnchanged(m.c(), "sp_Update_CstCtr", opened, [&] {
+    m.c().Call(QStringLiteral("sp_Update_CstCtr"), {code, now, QStringLiteral("EDIT")});
+  }, database::WhenGone::LeaveToSave);
 }
 
 void deletedUnlessUsed(test::ScriptedPrompts& prompts, const QString& verify, const QString& code,
@@ -386,8 +392,11 @@ void periodSaved(Month& m, test::ScriptedPrompts& prompts) {
   if (p.Eof()) return;
   const qint64 counter = p.Value(2).toLongLong() + m.between(0, 3);
   m.is(QStringLiteral("the AP voucher counter of %1 set to %2").arg(m.period()).arg(counter));
-  m.c().Call(QStringLiteral("sp_Update_Period"),
-             {m.period(), p.Date(0), p.Date(1), QString::number(counter), true, QStringLiteral("EDIT")});
+  const database::LoadedRecord opened = database::LoadedRecord::read(m.c(), {masters::periodRecord(m.period())});
+  database::saveUnchanged(m.c(), "sp_Update_Period", opened, [&] {
+    m.c().Call(QStringLiteral("sp_Update_Period"),
+               {m.period(), p.Date(0), p.Date(1), QString::number(counter), true, QStringLiteral("EDIT")});
+  }, database::WhenGone::LeaveToSave);
 }
 
 // The bank set-up: a bank's name edited; the equity set-up: the year's
