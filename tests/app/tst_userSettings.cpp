@@ -132,6 +132,7 @@ class TestUserSettings : public QObject {
   void accessIdsCompareWithoutRegardToCase();
   void failedLoadLeavesNoUserChosen();
   void twoAdministratorsSavingOneUserTakeTurns();
+  void rightRemovedMeanwhileStaysRemoved();
 };
 
 // Small letters are refused; the focus stays in the box and the button's
@@ -576,6 +577,46 @@ void TestUserSettings::twoAdministratorsSavingOneUserTakeTurns() {
   QVERIFY2(secondError.isEmpty(), qPrintable(secondError));
   QCOMPARE(rightsOf(db, QStringLiteral("E0002")),
            (QMap<QString, int>{{QStringLiteral("AP"), 0}, {QStringLiteral("GL"), 1}, {QStringLiteral("JV"), 1}}));
+}
+
+// Administrator A chooses a user; administrator B, at another copy, takes
+// the user's "AP" away; A grants everything and saves: refused, nothing of
+// A's written, "AP" stays taken away. Chosen again, the user shows B's
+// rights and A's save goes through.
+void TestUserSettings::rightRemovedMeanwhileStaysRemoved() {
+  MainWindowFixture f;
+  frmMain& m = f.show(QStringLiteral("E0001"));
+  auto other = f.db.openAnother();
+  ScriptedPrompts p;
+  ScriptedPrompts::Scope scope(p);
+  p.answer(forms::vbOK).answer(forms::vbOK);
+  QMap<QString, int> afterRefusal;
+  QStringList shownAgain;
+  bool kept = false;
+  throughPrompt(kAdminCode, [&](QWidget* w) {
+    chooseUser(w, QStringLiteral("E0002"));
+    clsUserAccess::SaveSettings(*other, QStringLiteral("E0002"),
+                                {{QStringLiteral("AP"), false}, {QStringLiteral("AP7"), true}});
+    test::click(button(w, "cmdGrant"));
+    test::click(button(w, "cmdSave"));
+    afterRefusal = rightsOf(f.db, QStringLiteral("E0002"));
+    kept = box(w, "txtUserID")->text() == QStringLiteral("E0002") && ticked(w).size() == 15;
+    test::click(button(w, "cmdIgnore"));
+    chooseUser(w, QStringLiteral("E0002"));
+    shownAgain = ticked(w);
+    test::click(button(w, "cmdGrant"));
+    test::click(button(w, "cmdSave"));
+    test::click(button(w, "cmdClose"));
+  });
+  m.Menu(QStringLiteral("mnuUserSettings"))->trigger();
+  ORV_VERIFY_PROMPTS(p);
+  QCOMPARE(p.messages(), QStringList({QStringLiteral("This record was changed by another user. Ignore to see the changes."),
+                                      QStringLiteral("Access restrictions has been set.")}));
+  QCOMPARE(afterRefusal, (QMap<QString, int>{{QStringLiteral("AP"), 0}, {QStringLiteral("AP7"), 1}}));
+  QVERIFY(kept);
+  QCOMPARE(shownAgain, QStringList{QStringLiteral("AP7")});
+  QCOMPARE(rightsOf(f.db, QStringLiteral("E0002")).size(), 15);
+  QCOMPARE(rightsOf(f.db, QStringLiteral("E0002")).value(QStringLiteral("AP")), 1);
 }
 
 ORV_TEST_CLASS(TestUserSettings)

@@ -165,6 +165,50 @@ class TestPayrollWindow : public QObject {
     ORV_VERIFY_PROMPTS(f.prompts);
   }
 
+  // Clerk A opens the payroll links; clerk B moves HDMF to another account;
+  // A links HDMF to 1041 and saves: refused, nothing of A's written, B's
+  // account kept (the next payroll posts to it). Opened again, the window
+  // shows B's account and A's save goes through.
+  void codeLinkChangedMeanwhile() {
+    HospitalLinksFixture f;
+    f.prompts.answer(forms::vbOK).answer(forms::vbOK);
+    auto other = f.db.openAnother();
+    const auto linkHDMF = [&](QWidget* w) {
+      auto* list = find<QTreeWidget>(w, QStringLiteral("grdPPcode"));
+      QTreeWidgetItem* hdmf = listRow(w, "grdPPcode", QStringLiteral("HDMF"));
+      whenPayrollWindow(QStringLiteral("frmBuildPayroll_2"), [&](QWidget* d) {
+        typeAndLeave(d, "txtAcct", QStringLiteral("1041"));
+        click(button(d, "cmdAccept"));
+      });
+      selectRow(w, "grdPPcode", QStringLiteral("HDMF"));
+      emit list->itemDoubleClicked(hdmf, 0);
+      click(button(w, "cmdPsave"));
+      return hospital::frmBuildPayroll::IsMarked(hdmf);
+    };
+    bool markKept = false, markCleared = false;
+    QString shownAgain, afterRefusal;
+    f.fromMenu("mnuPayroll", [&](QWidget* w) {
+      hospital::savePayrollCodeLinks(*other, {{QStringLiteral("HDMF"), QStringLiteral("PAG-IBIG CONTRIBUTION"),
+                                               QStringLiteral("2032"), QString(), 0, QString(), QString()}});
+      markKept = linkHDMF(w);
+      afterRefusal = f.row(QStringLiteral("SELECT aCode FROM Payroll_Codes_Link WHERE ppCode = 'HDMF'"));
+    });
+    f.fromMenu("mnuPayroll", [&](QWidget* w) {
+      shownAgain = listRow(w, "grdPPcode", QStringLiteral("HDMF"))->text(2);
+      markCleared = !linkHDMF(w);
+    });
+    QVERIFY(markKept);
+    QCOMPARE(afterRefusal, QStringLiteral("2032"));
+    QCOMPARE(shownAgain, QStringLiteral("2032"));
+    QVERIFY(markCleared);
+    QCOMPARE(f.prompts.messages(),
+             QStringList({QStringLiteral("This record was changed by another user. Close the window and open it again "
+                                         "to see the changes."),
+                          QStringLiteral("Payroll Code Link successfully saved...")}));
+    QCOMPARE(f.row(QStringLiteral("SELECT aCode FROM Payroll_Codes_Link WHERE ppCode = 'HDMF'")), QStringLiteral("1041"));
+    ORV_VERIFY_PROMPTS(f.prompts);
+  }
+
   // Payable names by key: rows a search hides are kept by a save; a code
   // already on file is refused and nothing is written; a tab or search
   // change with edits asks, and No keeps the tab, its edits and the search.

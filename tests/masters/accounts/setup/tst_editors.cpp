@@ -6,6 +6,7 @@
 #include "TestMain.h"
 #include "UsePlaceRows.h"
 #include "database/InUse.h"
+#include "masters/accounts/ChartSave.h"
 
 using namespace orv;
 using namespace orv::test;
@@ -75,6 +76,7 @@ class TestEditors : public QObject {
   void failingPayeeLinkSavesNothing();
   void sameNewCodeFromAnotherUser();
   void accountDeletedMeanwhile();
+  void accountChangedMeanwhile();
   void anyEditAsksBeforeIgnore();
   void deletesFollowThePlaceLists_data();
   void deletesFollowThePlaceLists();
@@ -227,6 +229,44 @@ void TestEditors::accountDeletedMeanwhile() {
   QCOMPARE(f.prompts.messages(),
            QStringList{QStringLiteral("Account Code 1015 was deleted by another user. It was not saved.")});
   QCOMPARE(accountRow(f, QStringLiteral("1015")), QStringLiteral("(none)"));
+}
+
+// Clerk A opens 1015, clerk B saves its title, A sets departments and
+// saves: refused, nothing of A's written, B's title kept, the editor open
+// with A's entry. Opened again, it shows B's title and A's save goes through.
+void TestEditors::accountChangedMeanwhile() {
+  ChartFixture f;
+  auto other = f.db.openAnother();
+  f.prompts.answer(forms::vbOK).answer(forms::vbYes).answer(forms::vbOK);
+  bool stayed = false;
+  editAccount(QStringLiteral("1015"), QString(), [&](QWidget* w) {
+    masters::AccountEntry theirs;
+    theirs.isNew = false;
+    theirs.code = QStringLiteral("1015");
+    theirs.description = QStringLiteral("Petty Cash Fund - Main");
+    theirs.group = QStringLiteral("COH");
+    theirs.subsidiary = QStringLiteral("0");
+    QCOMPARE(int(masters::saveAccount(*other, theirs)), int(masters::ChartSaveOutcome::Saved));
+    in<QComboBox>(w, "cboSubsidiary")->setCurrentIndex(1);
+    clickIn(w, "cmdOpt_0");
+    stayed = w->isVisible() && in<QComboBox>(w, "cboSubsidiary")->currentIndex() == 1;
+    QCOMPARE(accountRow(f, QStringLiteral("1015")), QStringLiteral("Petty Cash Fund - Main|COH||AS|0||"));
+    clickIn(w, "cmdOpt_1");
+  });
+  QVERIFY(stayed);
+  QString shown;
+  editAccount(QStringLiteral("1015"), QString(), [&](QWidget* w) {
+    shown = in<QLineEdit>(w, "txtDescription")->text();
+    in<QComboBox>(w, "cboSubsidiary")->setCurrentIndex(1);
+    clickIn(w, "cmdOpt_0");
+  });
+  QCOMPARE(shown, QStringLiteral("Petty Cash Fund - Main"));
+  QCOMPARE(f.prompts.messages(),
+           QStringList({QStringLiteral("This record was changed by another user. Ignore to see the changes."),
+                        QStringLiteral("Changes will be ignored! Do you wish to Cancel?"),
+                        QStringLiteral("Successfully updated.")}));
+  QCOMPARE(accountRow(f, QStringLiteral("1015")), QStringLiteral("Petty Cash Fund - Main|COH||AS|1||"));
+  ORV_VERIFY_PROMPTS(f.prompts);
 }
 
 // Ignore asks once anything was edited; No keeps the editor, Yes leaves it
