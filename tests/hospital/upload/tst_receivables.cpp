@@ -238,27 +238,39 @@ class TestUploadReceivables : public QObject {
              QStringList{"1031|1000000"});
   }
 
-  // The discharge booked again under the company's new link while a clerk
-  // posts that company's payment, by two clerks at once: the second waits
-  // for the first, and the books end as the same two posts one after the
-  // other leave them, in either order.
-  void dischargeBookedAgainWhileTheCompanyPays_data() {
-    QTest::addColumn<bool>("dischargeFirst");
-    QTest::newRow("discharge held, payment waits") << true;
-    QTest::newRow("payment held, discharge waits") << false;
+  // Two clerks booking days that read each other's items at once: the
+  // second waits for the first, and the books end as the same two posts one
+  // after the other leave them, in either order. A discharge booked again
+  // under the company's new link and that company's payment; a charges day
+  // booked again with a late charge and the discharge that relies on it
+  // (booked again by it).
+  void twoClerksAtOnce_data() {
+    QTest::addColumn<bool>("lateCharge");
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("firstDay");
+    QTest::addColumn<int>("second");
+    QTest::addColumn<int>("secondDay");
+    QTest::newRow("discharge held, payment waits") << false << 2 << 2 << 4 << 21;
+    QTest::newRow("payment held, discharge waits") << false << 4 << 21 << 2 << 2;
+    QTest::newRow("charges held, discharge waits") << true << 1 << 2 << 2 << 2;
+    QTest::newRow("discharge held, charges wait") << true << 2 << 2 << 1 << 2;
   }
-  void dischargeBookedAgainWhileTheCompanyPays() {
-    QFETCH(bool, dischargeFirst);
-    const auto setUp = [](Receivables& t) {
-      UploadFixture& f = t.f;
-      f.charge("CS1", 1, "9001", "RB", "", "2500.00", t.on(0));
-      t.discharged("9001", t.on(2));
-      t.bill("9001", 1, "C007", "1000.00");
-      t.bill("9001", 2, "", "1500.00");
-      t.post(1, t.on(0));
-      t.post(2, t.on(2));
+  void twoClerksAtOnce() {
+    QFETCH(bool, lateCharge);
+    QFETCH(int, first);
+    QFETCH(int, firstDay);
+    QFETCH(int, second);
+    QFETCH(int, secondDay);
+    const auto setUp = [lateCharge](Receivables& t) {
+      if (lateCharge) {
+        t.dischargedOnTheThird("1000.00", "300.00");
+        t.f.charge("CS3", 1, "9001", "LB", "", "200.00", t.on(2));
+        t.recompute();
+        return;
+      }
+      t.companyDischarged("2500.00", "1000.00", "1500.00");
       t.paid("NR-C7", t.on(21), "1000.00", "C007");
-      hospital::saveCompanyReceivable(f.c(), QStringLiteral("C007"), QStringLiteral("1031"));
+      hospital::saveCompanyReceivable(t.f.c(), QStringLiteral("C007"), QStringLiteral("1031"));
     };
     const auto post = [](Receivables& t, db::Connection& c, int kind, int onDay) {
       hospital::upload::UploadDay u;
@@ -269,8 +281,6 @@ class TestUploadReceivables : public QObject {
       u.extract = true;
       return UploadFixture::refusal([&] { hospital::upload::postUploadDay(c, u); });
     };
-    const int first = dischargeFirst ? 2 : 4, second = dischargeFirst ? 4 : 2;
-    const int firstDay = dischargeFirst ? 2 : 21, secondDay = dischargeFirst ? 21 : 2;
     QStringList oneAfterTheOther;
     {
       Receivables t;
