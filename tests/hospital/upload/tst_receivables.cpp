@@ -330,9 +330,10 @@ class TestUploadReceivables : public QObject {
     // return of 100.00, then the patient pays 1,400.00.
     QTest::newRow("discharge account changed") << Change::DischargeAccountChanged << QList<QStringList>{{}};
     // A discharge booked before the record existed (C007's 600.00 on
-    // 1033), the database upgraded, C007 moved to 1031, then it pays.
+    // 1033) and the patient's payment of 300.00, the database upgraded,
+    // C007 moved to 1031, then it pays.
     QTest::newRow("database upgraded") << Change::UpgradedDatabase
-                                       << QList<QStringList>{{"1031|10000000", "1033|6000000"}, {"1031|10000000"}};
+                                       << QList<QStringList>{{"1031|7000000", "1033|6000000"}, {"1031|7000000"}};
   }
   void openItems() {
     QFETCH(Change, change);
@@ -387,12 +388,21 @@ class TestUploadReceivables : public QObject {
         break;
       case Change::UpgradedDatabase:
         t.companyDischarged("1600.00", "600.00", "1000.00");
-        // As a database written before the record: no record, and no
-        // account kept for the discharge's company either.
-        f.c().Execute(QStringLiteral("DROP TABLE IF EXISTS tbUploadOpenItem"));
-        f.c().Execute(QStringLiteral("DELETE FROM SchemaStep WHERE Version = 1840"));
-        f.c().Execute(QStringLiteral("DELETE FROM tbUploadDischargeAccount"));
-        schema::upgrade(f.c());
+        t.paid("NR-P1", t.on(5), "300.00");
+        t.post(4, t.on(5));
+        {
+          // As a database written before the record: no record, and no
+          // account kept for the discharge's company either. The upgrade
+          // places what the batches booked as they booked it.
+          const QString kept = QStringLiteral("SELECT BookCode, Batch, Item, IDNum, RefNum, AccountNum, AccountCode, "
+                                              "Amount FROM tbUploadOpenItem ORDER BY 1, 2, 3, 4, 5, 6, 7");
+          const QStringList booked = f.rows(kept);
+          f.c().Execute(QStringLiteral("DROP TABLE IF EXISTS tbUploadOpenItem"));
+          f.c().Execute(QStringLiteral("DELETE FROM SchemaStep WHERE Version = 1840"));
+          f.c().Execute(QStringLiteral("DELETE FROM tbUploadDischargeAccount"));
+          schema::upgrade(f.c());
+          QCOMPARE(f.rows(kept), booked);
+        }
         hospital::saveCompanyReceivable(f.c(), QStringLiteral("C007"), QStringLiteral("1031"));
         t.paid("NR-C7", t.on(21), "600.00", "C007");
         t.post(4, t.on(21));

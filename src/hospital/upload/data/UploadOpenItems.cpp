@@ -171,7 +171,20 @@ void placeOpenItemsOfLiveBatches(Connection& c) {
                  onBatch("ARDT", QStringLiteral("CAST(? AS TEXT)")), onBatch("ARDT", QStringLiteral("CAST(? AS TEXT)")),
                  dayOf(QStringLiteral("t.ChargeDate"))),
         Params{discharge, discharge, ar, ar}, QStringLiteral("the charges"));
-  // The discharges: each marked admission's bill parts of a company (the
+  // The discharges: each marked admission's charges up to the discharge
+  // day off the closing account, where the batch credits it (what it moved
+  // back of the patient's payments before the day is not placed: nothing
+  // relieves it later);
+  const QString nextDay = c.isPostgres() ? QStringLiteral("(h.BatchDate + 1)")
+                                         : QStringLiteral("date(h.BatchDate, '+1 day')");
+  place(QStringLiteral("AR"),
+        QStringLiteral("SELECT h.Batch, 'CLOSING' AS Item, l.RefNum AS IDNum, l.RefNum AS RefNum, '' AS AccountNum, "
+                       "CASE WHEN %2 THEN CAST(? AS TEXT) END AS Acct, -%1 AS Amount FROM AR h JOIN tbAcctgLink l ON "
+                       "l.BookCode = 'AR' AND l.BATCHNO = h.Batch WHERE h.BatchType = '2' AND h.Cancelled = 0")
+            .arg(admissionChargesSql(QStringLiteral("l.RefNum"), nextDay),
+                 onBatch("ARDT", QStringLiteral("CAST(? AS TEXT)"))),
+        Params{ar, ar}, QStringLiteral("the charges"));
+  // and its bill parts of a company (the
   // account the batch kept for it, else its link where the batch debits
   // it) and the patient's (the discharge account).
   const QString link = QStringLiteral("COALESCE(NULLIF(co.ARGL, ''), NULLIF(cl.ACode, ''), CAST(? AS TEXT))");
