@@ -45,6 +45,7 @@ Currency clsBankReconAdjustments::Total() const {
 void clsBankRecon::Load(const QString& pGLBank, const QString& pPeriod) {
   reconLocated("Load", [&] {
     db::Connection& c = db::DBConnection();
+    const db::ReadSnapshot oneState(c);
     const db::Recordset rs = c.OpenRecordset(QStringLiteral("SELECT * FROM BANKRECON WHERE Period = ? AND GLBank = ?"),
                                              {pPeriod, pGLBank});
     if (rs.Eof()) {
@@ -88,7 +89,11 @@ void clsBankRecon::Refresh(const QString& pGLBank, const QString& pPeriod) {
                      QStringLiteral("Period \u00ab%1\u00bb is not valid.").arg(pPeriod));
     Period = pPeriod;
     GLBank = pGLBank;
-    refreshFigures(db::DBConnection());
+    // Every figure from one state of the books: another clerk closing a
+    // month or posting meanwhile moves none of them apart.
+    db::Connection& c = db::DBConnection();
+    const db::ReadSnapshot oneState(c);
+    refreshFigures(c);
   });
 }
 
@@ -110,26 +115,41 @@ void clsBankRecon::refreshFigures(db::Connection& c) {
 }
 
 // The header, then the lines of this month and account replaced (SeqNo 1..n),
-// all in one transaction: a failure anywhere writes nothing.
+// all in one transaction: a failure anywhere writes nothing. The save's check
+// of the month's opening reads one state of the books; on PostgreSQL another
+// clerk's save of the same month committed after that state was taken is a
+// conflict, and the save runs once more, which then finds it (and is refused
+// for it by the row version).
 void clsBankRecon::Save() {
   reconLocated("Save", [&] {
     db::Connection& c = db::DBConnection();
-    db::Transaction t(c);
-    LastEditedBy = app::UserCode;
-    const db::Recordset saved = c.Call(
-        QStringLiteral("sp_Insert_BankRecon"),
-        {Period, GLBank, db::Params::money(BalancePerBook), db::Params::money(BalancePerBank),
-         db::Params::money(OutstandingCheck), db::Params::money(DepositInTransit),
-         db::Params::money(PreviousBalancePerBook), db::Params::money(Disbursements),
-         db::Params::money(Adjustments.Total()), ReportDate, LastEditedBy, RowVersion});
-    c.Execute(QStringLiteral("DELETE FROM BANKRECONDT WHERE Period = ? AND GLBank = ?"), {Period, GLBank});
-    for (const clsBankReconAdjustment& a : Adjustments.lines())
-      c.Call(QStringLiteral("sp_Insert_BankReconDT"),
-             {Period, GLBank, a.Batch, db::Params::money(a.Amount), ReportDate, a.Particulars});
-    t.commit();
-    RowVersion = saved.Int(QStringLiteral("RowVersion"));
-    LastEdited = saved.Value(QStringLiteral("LastEdited")).toDateTime();
+    for (int attempt = 1;; ++attempt) {
+      try {
+        saveOnce(c);
+        return;
+      } catch (const AppError& e) {
+        if (e.number() != errLockConflict || attempt > 1 || c.TransactionLevel() > 0) throw;
+      }
+    }
   });
+}
+
+void clsBankRecon::saveOnce(db::Connection& c) {
+  db::Transaction t(c, db::Reads::OneSnapshot);
+  LastEditedBy = app::UserCode;
+  const db::Recordset saved = c.Call(
+      QStringLiteral("sp_Insert_BankRecon"),
+      {Period, GLBank, db::Params::money(BalancePerBook), db::Params::money(BalancePerBank),
+       db::Params::money(OutstandingCheck), db::Params::money(DepositInTransit),
+       db::Params::money(PreviousBalancePerBook), db::Params::money(Disbursements),
+       db::Params::money(Adjustments.Total()), ReportDate, LastEditedBy, RowVersion});
+  c.Execute(QStringLiteral("DELETE FROM BANKRECONDT WHERE Period = ? AND GLBank = ?"), {Period, GLBank});
+  for (const clsBankReconAdjustment& a : Adjustments.lines())
+    c.Call(QStringLiteral("sp_Insert_BankReconDT"),
+           {Period, GLBank, a.Batch, db::Params::money(a.Amount), ReportDate, a.Particulars});
+  t.commit();
+  RowVersion = saved.Int(QStringLiteral("RowVersion"));
+  LastEdited = saved.Value(QStringLiteral("LastEdited")).toDateTime();
 }
 
 }  // namespace orv::bank

@@ -59,6 +59,7 @@ class clsBankRecon {
 
  private:
   void refreshFigures(db::Connection& c);
+  void saveOnce(db::Connection& c);  // one try of Save, in a transaction of its own
   // The saved row's change counter, kept by Refresh.
   void readRowVersion(db::Connection& c);
 };

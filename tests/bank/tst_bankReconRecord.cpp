@@ -1,4 +1,5 @@
 #include <QtTest>
+#include <atomic>
 #include <thread>
 
 #include "BankMonth.h"
@@ -292,6 +293,77 @@ class TestBankReconRecord : public QObject {
     everyMonthTies("2024 closed and forwarded to 2025");
     c.Call(QStringLiteral("sp_UnpostBook"), {QStringLiteral("202403"), QStringLiteral("CD")});
     everyMonthTies("March reopened in the CD book");
+  }
+
+  // Another clerk closing and reopening March's JV and CR books again and
+  // again while April is prepared and saved: April's previous balance and
+  // the save's own check each read one state of the books, March counted
+  // once (from the ledger's balances while closed, from its documents while
+  // open), never twice or not at all.
+  void aprilReadWhileMarchClosesAndReopens() {
+    ReconRecordFixture f;
+    db::Connection& c = f.db.conn();
+    for (const char* a : {"1022 AS", "1110 AS", "2010 LI", "6100 EX"})
+      c.Execute(QStringLiteral("INSERT INTO ACCTCODE (Code, Description, Type, Mast_Dept) VALUES (?, ?, ?, '')"),
+                {QString::fromLatin1(a).left(4), QString::fromLatin1(a), QString::fromLatin1(a).mid(5)});
+    for (int m = 1; m <= 4; ++m)
+      c.Execute(QStringLiteral("INSERT INTO PERIODS (Period, PD_Start, PD_END) VALUES (?, ?, ?)"),
+                {QStringLiteral("20240%1").arg(m), QDate(2024, m, 1), QDate(2024, m, 1).addMonths(1).addDays(-1)});
+    const QString april = QStringLiteral("202404");
+    const Currency opening = bank::recon::previousBookBalance(c, QStringLiteral("1022"), april);
+    c.Call(QStringLiteral("sp_PostGLtoGL"), {QStringLiteral("202403"), QStringLiteral("JV")});
+    QCOMPARE(reconMoney(bank::recon::previousBookBalance(c, QStringLiteral("1022"), april)), reconMoney(opening));
+    c.Call(QStringLiteral("sp_UnpostBook"), {QStringLiteral("202403"), QStringLiteral("JV")});
+
+    // The other clerk closes and reopens, a book at a time, until told to
+    // stop; `pause` after each step lets the first clerk's save take the
+    // write lock now and then (SQLite hands it to no one in turn).
+    auto other = f.db.openAnother();
+    const auto whileClosing = [&](std::chrono::milliseconds pause, const std::function<QStringList()>& read) {
+      std::atomic<bool> done{false};
+      QString failed;
+      int closings = 0;
+      std::thread closing([&] {
+        try {
+          for (; !done; ++closings)
+            for (const char* step : {"sp_PostGLtoGL", "sp_UnpostBook"}) {
+              other->Call(QString::fromLatin1(step),
+                          {QStringLiteral("202403"), closings % 2 ? QStringLiteral("CR") : QStringLiteral("JV")});
+              std::this_thread::sleep_for(pause);
+            }
+        } catch (const AppError& e) {
+          failed = e.description();
+        }
+      });
+      const QStringList wrong = read();
+      done = true;
+      closing.join();
+      QCOMPARE(failed, QString());
+      QVERIFY2(closings > 1, qPrintable(QStringLiteral("%1 closings").arg(closings)));
+      QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("%1 wrong (%2 expected): %3")
+                                               .arg(wrong.size())
+                                               .arg(reconMoney(opening), wrong.mid(0, 5).join(QStringLiteral("; ")))));
+    };
+    whileClosing(std::chrono::milliseconds(0), [&] {
+      QStringList wrong;
+      for (int reading = 0; reading < 1500; ++reading)
+        if (const Currency read = bank::recon::previousBookBalance(c, QStringLiteral("1022"), april); read != opening)
+          wrong << reconMoney(read);
+      return wrong;
+    });
+    whileClosing(std::chrono::milliseconds(2), [&] {
+      QStringList wrong;
+      for (int reading = 0; reading < 60; ++reading) {
+        clsBankRecon r;
+        r.Refresh(QStringLiteral("1022"), april);
+        if (r.PreviousBalancePerBook != opening) wrong << QStringLiteral("read ") + reconMoney(r.PreviousBalancePerBook);
+        r.BalancePerBank = r.BalancePerBook;
+        r.PreviousBalancePerBook = opening;
+        r.BalancePerBook = opening - r.Disbursements;
+        if (const QString refused = f.saveRefusal(r); !refused.isEmpty()) wrong << QStringLiteral("refused: ") + refused;
+      }
+      return wrong;
+    });
   }
 
   // A line that cannot be written stops the save: neither the month nor any

@@ -287,8 +287,12 @@ QString noIndexOn(db::Connection& c, const QString& column) {
 }
 
 // The closed months of each book from `from` up to `to` (not included), as
-// the closing names them (GLClosedMonth), ascending. A month whose rows
-// came into GL any other way is read from its lines, which is exact too.
+// the closing names them (GLClosedMonth), ascending. They are every month
+// of a book that GL holds: the closing writes a month's rows and names it in
+// one transaction, the reopening takes both away, and the table was filled
+// from GL when it was added. A book's month written into GL any other way
+// (outside the program) would be counted twice: in the ledger's balances and
+// again from its documents' lines.
 QMap<QString, QStringList> closedMonths(db::Connection& c, const QString& from, const QString& to) {
   QMap<QString, QStringList> closed;
   c.ForEachRow(QStringLiteral("SELECT BatchType, Period FROM GLClosedMonth WHERE Period >= ? AND Period < ?"),
@@ -330,6 +334,10 @@ QList<QPair<QString, db::Params>> openSpans(const QString& from, const QString& 
 }  // namespace
 
 std::optional<Currency> booksOpening(db::Connection& c, const QString& account, const QString& period) {
+  // The closed months, the balances and the lines read in one state: a
+  // month closed or reopened between two of the statements would be
+  // counted twice or not at all.
+  const db::ReadSnapshot oneState(c);
   const QString kept = firstKeptMonth(c);
   if (period < kept) return std::nullopt;
   const bool posting = transactionPostingOn(c);
@@ -412,6 +420,7 @@ std::optional<Currency> booksOpening(db::Connection& c, const QString& account, 
 }
 
 std::optional<Currency> openingOf(db::Connection& c, const QString& account, const QString& period) {
+  const db::ReadSnapshot oneState(c);
   const std::optional<Currency> books = booksOpening(c, account, period);
   // The account's first saved month, when the books held nothing of the
   // account before it: its previous balance was typed, and stands for
@@ -447,10 +456,12 @@ Figures figuresFrom(db::Connection& c, const QString& account, const QString& pe
 }  // namespace
 
 Figures figuresNow(db::Connection& c, const QString& account, const QString& period) {
+  const db::ReadSnapshot oneState(c);
   return figuresFrom(c, account, period, previousBookBalance(c, account, period));
 }
 
 QString outOfDate(db::Connection& c, const QString& account, const QString& period) {
+  const db::ReadSnapshot oneState(c);
   const db::Recordset saved = c.OpenRecordset(
       QStringLiteral("SELECT BalancePerBook, Disbursements, OutstandingCheck, DepositInTransit, Adjustments"
                      " FROM BANKRECON WHERE Period = ? AND GLBank = ?"),

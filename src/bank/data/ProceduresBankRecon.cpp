@@ -158,7 +158,9 @@ QString reconEditorName(Connection& c, const QString& code) {
 // the save. The row is locked while it is checked. Refuses:
 // - a balance per book other than previous − disbursements (exactly);
 // - a previous balance other than the one the month starts from
-//   (bank::recon::openingOf), when that is known;
+//   (bank::recon::openingOf), when that is known: read in one state of the
+//   books in a transaction that reads one (on PostgreSQL one opened with
+//   db::Reads::OneSnapshot, as clsBankRecon::Save opens it);
 // - a row saved by another user since the caller loaded it (its RowVersion),
 //   or, for a caller that found none (Null), any row saved meanwhile.
 Recordset spInsertBankRecon(Connection& c, const QVariantList& args) {

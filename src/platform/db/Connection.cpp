@@ -933,17 +933,50 @@ QVariant Connection::Scalar(const QString& sql, const Params& params) {
   return result;
 }
 
-void Connection::BeginTrans() {
+void Connection::BeginTrans(Reads reads) {
   if (level_ == 0) {
     if (readOnly_) reopenIfWritable();
     // A database that can still only be read is read in a transaction
     // that takes no write lock (which it could not): its first write then
     // fails, told plainly.
-    run(info_.engine == Engine::SQLite && !readOnly_ ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+    if (info_.engine == Engine::SQLite)
+      run(readOnly_ ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"));
+    else
+      run(reads == Reads::OneSnapshot ? QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ")
+                                      : QStringLiteral("BEGIN"));
+    oneSnapshot_ = info_.engine == Engine::SQLite || reads == Reads::OneSnapshot;
   } else {
     run(QStringLiteral("SAVEPOINT orv_sp%1").arg(level_));
   }
   ++level_;
+}
+
+void Connection::BeginReadSnapshot() {
+  if (level_ > 0)
+    throw AppError(errInvalidArgument, kConnectionSource, QStringLiteral("A read snapshot opens no transaction inside another."));
+  if (info_.engine == Engine::PostgreSQL) {
+    run(QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ, READ ONLY"));
+    ++level_;
+    oneSnapshot_ = true;
+    return;
+  }
+  run(QStringLiteral("BEGIN"));
+  ++level_;
+  oneSnapshot_ = true;
+  // One statement reads a row of each file's catalog: SQLite takes the
+  // files' shared locks at its start, in the order the files were attached.
+  QStringList firstRows{QStringLiteral("(SELECT 1 FROM main.sqlite_master LIMIT 1)")};
+  for (const QString& s : siblingDatabases())
+    firstRows << QStringLiteral("(SELECT 1 FROM %1.sqlite_master LIMIT 1)").arg(s);
+  try {
+    Scalar(QStringLiteral("SELECT ") + firstRows.join(QStringLiteral(", ")));
+  } catch (...) {
+    try {
+      RollbackTrans();
+    } catch (...) {
+    }
+    throw;
+  }
 }
 
 void Connection::CommitTrans() {

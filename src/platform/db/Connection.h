@@ -54,6 +54,18 @@ class Dialect {
 
 class Connection;
 
+// How the statements of a transaction see what other connections commit
+// while it is open.
+enum class Reads {
+  // PostgreSQL: each statement sees what was committed when it started.
+  AsCommitted,
+  // Every statement sees one state of the database: on PostgreSQL the
+  // snapshot its first statement takes (REPEATABLE READ); a row it writes
+  // that another connection changed since fails with errLockConflict, and
+  // the caller may run the transaction again.
+  OneSnapshot,
+};
+
 // A statement prepared once and run many times (bulk loads).
 class Statement {
  public:
@@ -122,10 +134,24 @@ class Connection {
   // statement says so (and, inside a transaction, that its work was not
   // saved); the transaction's levels then roll back without the server, and
   // the next statement outside a transaction reconnects.
-  void BeginTrans();
+  //
+  // SQLite's transactions each take the write lock of every file first
+  // (BEGIN IMMEDIATE), which no other connection then commits under: their
+  // reads are one state whatever `reads` asks.
+  void BeginTrans(Reads reads = Reads::AsCommitted);
   void CommitTrans();
   void RollbackTrans();
   int TransactionLevel() const { return level_; }
+  // Outside a transaction, opens one for reads alone (see ReadSnapshot);
+  // its statements see one state of the database. PostgreSQL: REPEATABLE
+  // READ, READ ONLY. SQLite: its first statement takes the shared lock of
+  // every file at once, in the order a writer's commit takes their
+  // exclusive locks, so that another connection's commit waits for its end
+  // (the files keep rollback journals) and neither waits for the other
+  // forever.
+  void BeginReadSnapshot();
+  // Whether the open transaction's statements read one state.
+  bool ReadsOneSnapshot() const { return level_ > 0 && oneSnapshot_; }
 
   // The statements sent to the engine since the connection opened, each a
   // round trip on PostgreSQL (transaction control and savepoints included).
@@ -205,6 +231,7 @@ class Connection {
   QString qtName_;
   QSqlDatabase db_;
   int level_ = 0;
+  bool oneSnapshot_ = false;  // the outermost transaction reads one state
   quint64 sent_ = 0;
   bool lost_ = false;  // PostgreSQL: the server went away
   bool startingSession_ = false;  // the session settings of an opening
@@ -224,6 +251,10 @@ class Transaction {
   // commits (see setWriteObserver).
   explicit Transaction(Connection& c, std::source_location at = std::source_location::current()) : c_(c), at_(at) {
     c_.BeginTrans();
+  }
+  Transaction(Connection& c, Reads reads, std::source_location at = std::source_location::current())
+      : c_(c), at_(at) {
+    c_.BeginTrans(reads);
   }
   ~Transaction() {
     if (!done_) {
@@ -250,6 +281,33 @@ class Transaction {
   Connection& c_;
   std::source_location at_;
   bool done_ = false;
+};
+
+// Reads of several statements that must agree (a figure summed from a few
+// tables, read while other clerks close months or post) see one state of
+// the database while it lives, whatever other connections commit
+// meanwhile. Nothing is written under it. Outside a transaction it opens a
+// read transaction of its own (BeginReadSnapshot) and ends it; inside one it
+// adds nothing: that transaction's reads are one state on SQLite and when
+// opened with Reads::OneSnapshot on PostgreSQL, else each statement's own.
+class ReadSnapshot {
+ public:
+  explicit ReadSnapshot(Connection& c) : c_(c), opened_(c.TransactionLevel() == 0) {
+    if (opened_) c_.BeginReadSnapshot();
+  }
+  ~ReadSnapshot() {
+    if (!opened_) return;
+    try {
+      c_.RollbackTrans();  // it wrote nothing
+    } catch (...) {
+    }
+  }
+  ReadSnapshot(const ReadSnapshot&) = delete;
+  ReadSnapshot& operator=(const ReadSnapshot&) = delete;
+
+ private:
+  Connection& c_;
+  bool opened_;
 };
 
 }  // namespace orv::db

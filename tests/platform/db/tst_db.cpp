@@ -39,6 +39,7 @@ class TestDb : public QObject {
   void catalogAnswers();
   void engineErrorTextIsKept();
   void deadlockIsALockConflict();
+  void readSnapshotSeesOneState();
   void repeatedStatementsStayCorrect();
   void manyRowsStoreWhatOneRowStores();
   void updateRowsByKey();
@@ -314,6 +315,54 @@ void TestDb::deadlockIsALockConflict() {
   QVERIFY2(said.first().contains(QStringLiteral("deadlock"), Qt::CaseInsensitive), qPrintable(said.first()));
   for (orv::db::Connection* c : {&db.conn(), other.get()})
     if (c->TransactionLevel() > 0) c->RollbackTrans();
+}
+
+// Reads under a read snapshot see one state of the database, of the main
+// file and a sibling alike, while another connection commits to both: on
+// SQLite the other's commit waits for the snapshot's end, on PostgreSQL it
+// goes through unseen by it. Inside a transaction the snapshot opens
+// nothing: it reads as the transaction does.
+void TestDb::readSnapshotSeesOneState() {
+  TestDatabase db;
+  db->Execute(QStringLiteral("CREATE TABLE PASSWORD.SnapshotProbe (n INTEGER)"));
+  insertGl(db.conn(), QStringLiteral("A"), Currency(1));
+  auto other = db.openAnother();
+  const auto counts = [&] {
+    return db->Scalar(QStringLiteral("SELECT count(*) FROM GL")).toString() + u'/' +
+           db->Scalar(QStringLiteral("SELECT count(*) FROM PASSWORD.SnapshotProbe")).toString();
+  };
+  std::atomic<bool> committed{false};
+  std::thread writing;
+  {
+    const orv::db::ReadSnapshot snapshot(db.conn());
+    QCOMPARE(db->TransactionLevel(), 1);
+    QCOMPARE(db->Scalar(QStringLiteral("SELECT count(*) FROM GL")).toInt(), 1);
+    writing = std::thread([&] {
+      orv::db::Transaction t(*other);
+      insertGl(*other, QStringLiteral("B"), Currency(2));
+      other->Execute(QStringLiteral("INSERT INTO PASSWORD.SnapshotProbe (n) VALUES (1)"));
+      t.commit();
+      committed = true;
+    });
+    if (db->isPostgres()) {
+      writing.join();
+      QVERIFY(committed);
+    } else {
+      QVERIFY(orv::test::waitUntilBlocked(db));
+      QVERIFY(!committed);
+    }
+    QCOMPARE(counts(), QStringLiteral("1/0"));
+  }
+  if (writing.joinable()) writing.join();
+  QCOMPARE(db->TransactionLevel(), 0);
+  QCOMPARE(counts(), QStringLiteral("2/1"));
+  orv::db::Transaction t(db.conn(), orv::db::Reads::OneSnapshot);
+  {
+    const orv::db::ReadSnapshot inside(db.conn());
+    QCOMPARE(db->TransactionLevel(), 1);
+    QVERIFY(db->ReadsOneSnapshot());
+  }
+  QCOMPARE(db->TransactionLevel(), 1);
 }
 
 // Statements are prepared once and reused: one left after its first row
