@@ -238,6 +238,35 @@ const QList<Editor>& editors() {
          hospital::saveRevenueItemLink(c, revenueLink(QStringLiteral("LB001"), l, other));
        },
        QStringLiteral("SELECT ChargeInAcct, CashAcct FROM RevenueCode WHERE RevenueID = 'LB' AND ItemID = 'LB001'")},
+      {"revenue code income accounts (client edition)", kReopen,
+       [](db::Connection& c) { return Loaded{{}, hospital::codeIncomesLoaded(c, kReopen)}; },
+       [](db::Connection& c, const Loaded& l, bool other) {
+         hospital::saveCodeIncome(c, QStringLiteral("LB"), other ? QStringLiteral("4590") : QStringLiteral("4040"),
+                                  l.many.of({QStringLiteral("LB")}));
+       },
+       QStringLiteral("SELECT GLCode FROM BUILD_FILE.tbCoRevenueCode WHERE RevenueID = 'LB'")},
+      {"revenue item income accounts (client edition)", kReopen,
+       [](db::Connection& c) { return Loaded{{}, hospital::itemIncomesLoaded(c, kReopen)}; },
+       [](db::Connection& c, const Loaded& l, bool other) {
+         hospital::saveItemIncome(c, QStringLiteral("LB"), QStringLiteral("LB001"),
+                                  other ? QStringLiteral("4030") : QStringLiteral("4590"),
+                                  l.many.of({QStringLiteral("LB"), QStringLiteral("LB001")}));
+       },
+       QStringLiteral("SELECT GLCode FROM BUILD_FILE.tbCoRevenueItem WHERE RevenueID = 'LB' AND ItemID = 'LB001'")},
+      {"equity figures of a year", QStringLiteral("Type the year again to see the changes."),
+       [](db::Connection& c) {
+         return one(c,
+                    {QStringLiteral("EQUITY"), {QStringLiteral("ReportYear")}, {QStringLiteral("2030")},
+                     {QStringLiteral("CapitalStock"), QStringLiteral("Authorized"), QStringLiteral("Issued"),
+                      QStringLiteral("Subscribed"), QStringLiteral("Treasury")}},
+                    QStringLiteral("Type the year again to see the changes."));
+       },
+       [](db::Connection& c, const Loaded& l, bool other) {
+         setupSave(c, "sp_Update_Equity", l.one,
+                   {QStringLiteral("2030"), other ? QStringLiteral("1000000") : QStringLiteral("2000000"),
+                    QStringLiteral("5000000"), QStringLiteral("1000"), QStringLiteral("1000"), QStringLiteral("0")});
+       },
+       QStringLiteral("SELECT CapitalStock FROM EQUITY WHERE ReportYear = '2030'")},
       {"users and rights", kIgnore,
        [](db::Connection& c) { return Loaded{app::clsUserAccess::StoredRights(c, QStringLiteral("E0002"), kIgnore), {}}; },
        [](db::Connection& c, const Loaded& l, bool other) {

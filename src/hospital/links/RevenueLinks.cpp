@@ -138,22 +138,44 @@ database::LoadedRecord saveRevenueItemLink(db::Connection& c, const RevenueLink&
   return saved;
 }
 
-void saveCodeIncome(db::Connection& c, const QString& revenueID, const QString& account) {
+database::LoadedRecords codeIncomesLoaded(db::Connection& c, const QString& reload) {
+  return database::LoadedRecords::read(
+      c, {QStringLiteral("BUILD_FILE.tbCoRevenueCode"), {QStringLiteral("RevenueID")}, {}, {QStringLiteral("GLCode")}},
+      reload);
+}
+
+database::LoadedRecords itemIncomesLoaded(db::Connection& c, const QString& reload) {
+  return database::LoadedRecords::read(c,
+                                       {QStringLiteral("BUILD_FILE.tbCoRevenueItem"),
+                                        {QStringLiteral("RevenueID"), QStringLiteral("ItemID")},
+                                        {},
+                                        {QStringLiteral("GLCode")}},
+                                       reload);
+}
+
+database::LoadedRecord saveCodeIncome(db::Connection& c, const QString& revenueID, const QString& account,
+                                      const database::LoadedRecord& loaded) {
   const char* self = "saveCodeIncome";
   text::requireStorableCode(QStringLiteral("Acct. Code"), account);
   db::Transaction t(c);
   requireRevenueCode(c, self, revenueID);
+  loaded.requireUnchanged(c, self);
   database::holdCodes(c, Master::Account, {account});
   c.Execute(QStringLiteral("UPDATE BUILD_FILE.tbCoRevenueCode SET GLCode = ? WHERE RevenueID = ?"),
             db::Params{account.trimmed(), revenueID.trimmed()});
+  database::LoadedRecord saved = loaded.reread(c);
   t.commit();
+  return saved;
 }
 
-void saveItemIncome(db::Connection& c, const QString& revenueID, const QString& itemID, const QString& account) {
+database::LoadedRecord saveItemIncome(db::Connection& c, const QString& revenueID, const QString& itemID,
+                                      const QString& account, const database::LoadedRecord& loaded) {
   text::requireStorableCode(QStringLiteral("Acct. Code"), account);
-  db::Transaction t(c);
-  c.Call(QStringLiteral("Codes_UpdateItemIncomeCodes"), {revenueID, itemID, account});
-  t.commit();
+  // An item gone is refused by the procedure in its own words.
+  return database::saveUnchanged(
+      c, "saveItemIncome", loaded,
+      [&] { c.Call(QStringLiteral("Codes_UpdateItemIncomeCodes"), {revenueID, itemID, account}); },
+      database::WhenGone::LeaveToSave);
 }
 
 }  // namespace orv::hospital

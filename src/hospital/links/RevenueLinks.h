@@ -59,9 +59,16 @@ database::LoadedRecord saveRevenueItemLink(db::Connection& c, const RevenueLink&
 
 // The client edition: the code's income account
 // (BUILD_FILE.tbCoRevenueCode.GLCode); '' clears it. Refuses an unknown
-// code and an account not on file.
-void saveCodeIncome(db::Connection& c, const QString& revenueID, const QString& account);
-// The item's income account, through Codes_UpdateItemIncomeCodes.
-void saveItemIncome(db::Connection& c, const QString& revenueID, const QString& itemID, const QString& account);
+// code, an account not on file and an account another user saved since the
+// window loaded it (`loaded`). Answers the code's income as saved.
+database::LoadedRecord saveCodeIncome(db::Connection& c, const QString& revenueID, const QString& account,
+                                      const database::LoadedRecord& loaded = {});
+// The item's income account, through Codes_UpdateItemIncomeCodes, the same way.
+database::LoadedRecord saveItemIncome(db::Connection& c, const QString& revenueID, const QString& itemID,
+                                      const QString& account, const database::LoadedRecord& loaded = {});
+// The income accounts of every code (of({code})) and item (of({code, item})),
+// read at once as the lists show them.
+database::LoadedRecords codeIncomesLoaded(db::Connection& c, const QString& reload);
+database::LoadedRecords itemIncomesLoaded(db::Connection& c, const QString& reload);
 
 }  // namespace orv::hospital

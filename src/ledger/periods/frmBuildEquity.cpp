@@ -99,6 +99,14 @@ QString frmBuildEquity::year() const { return ui_.txtReportYear->text().trimmed(
 // a save never carries another year's figures unseen.
 void frmBuildEquity::txtReportYear_Validate(bool&) {
   if (!database::isFourDigitYear(year())) return;
+  // What is stored is read before what is shown: a save by another user in
+  // between is then refused rather than lost.
+  loaded_ = database::LoadedRecord::read(
+      DBConnection(),
+      {{QStringLiteral("EQUITY"), {QStringLiteral("ReportYear")}, {year()},
+        {QStringLiteral("CapitalStock"), QStringLiteral("Authorized"), QStringLiteral("Issued"),
+         QStringLiteral("Subscribed"), QStringLiteral("Treasury")}}},
+      QStringLiteral("Type the year again to see the changes."));
   const db::Recordset r = DBConnection().OpenRecordset(
       QStringLiteral("SELECT CapitalStock, Authorized, Issued, Subscribed, Treasury FROM EQUITY WHERE ReportYear = ?"),
       db::Params{year()});
@@ -174,8 +182,13 @@ void frmBuildEquity::cmdSave_Click() {
   QVariantList args{year()};
   for (QLineEdit* f : figures) args << QVariant::fromValue(app::Value(f->text()));
   try {
-    DBConnection().Call(QStringLiteral("sp_Update_Equity"), args);
+    loaded_ = database::saveUnchanged(DBConnection(), "sp_Update_Equity", loaded_,
+                                      [&] { DBConnection().Call(QStringLiteral("sp_Update_Equity"), args); });
   } catch (const AppError& e) {
+    if (e.description().startsWith(database::kRecordChanged)) {
+      MsgBox(e.description(), forms::vbExclamation);
+      return;
+    }
     MsgBox(QStringLiteral("Saving unsuccessful. ") + e.description() + u'.', forms::vbCritical);
     return;
   }

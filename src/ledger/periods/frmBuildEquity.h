@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 
+#include "database/LoadedRecord.h"
 #include "platform/forms/Form.h"
 
 class QGroupBox;
@@ -47,6 +48,7 @@ class frmBuildEquity : public forms::Form {
     QPushButton* cmdClose = nullptr;
   } ui_;
   bool edited_ = false;  // Edit unlocked the figures
+  database::LoadedRecord loaded_;  // the year's figures as shown; Save compares
 };
 
 }  // namespace orv::ledger::periods

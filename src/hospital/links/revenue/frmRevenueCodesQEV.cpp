@@ -90,6 +90,10 @@ void frmRevenueCodesQEV::Form_Load() {
   forms::Hourglass busy;
   openCode_.clear();
   ui_.lvwCodes->clear();
+  // What is stored is read before what is listed: a save by another user in
+  // between is then refused rather than lost.
+  stored_ = codeIncomesLoaded(db::DBConnection(), QStringLiteral("Close the window and open it again to see the changes."));
+  saved_.clear();
   db::Recordset rs = db::DBConnection().Call(QStringLiteral("Codes_RevenueCode"), {QString()});
   QList<QTreeWidgetItem*> items;
   for (; !rs.Eof(); rs.MoveNext()) {
@@ -153,7 +157,9 @@ void frmRevenueCodesQEV::cmdSave_Click() {
     }
   }
   forms::Hourglass busy;
-  saveCodeIncome(db::DBConnection(), openCode_, ui_.txtCode->text());
+  const QString key = openCode_.trimmed().toLower();
+  saved_.insert(key, saveCodeIncome(db::DBConnection(), openCode_, ui_.txtCode->text(),
+                                    saved_.contains(key) ? saved_.value(key) : stored_.of({openCode_})));
   if (QTreeWidgetItem* row = [&]() -> QTreeWidgetItem* {
         for (int i = 0; i < ui_.lvwCodes->topLevelItemCount(); ++i)
           if (ui_.lvwCodes->topLevelItem(i)->text(icCode) == openCode_) return ui_.lvwCodes->topLevelItem(i);

@@ -3,6 +3,9 @@
 // system linked to one income account, kept in the hospital system's own
 // table (tbCoRevenueCode.GLCode). "List &Items" opens the code's items'
 // income accounts.
+#include <QHash>
+
+#include "database/LoadedRecord.h"
 #include "platform/forms/Form.h"
 
 class QGroupBox;
@@ -47,6 +50,9 @@ class frmRevenueCodesQEV : public forms::Form {
     forms::FocusValidation* validation = nullptr;
   } ui_;
   QString openCode_;
+  // The income accounts as the list was filled, and those saved since.
+  database::LoadedRecords stored_;
+  QHash<QString, database::LoadedRecord> saved_;
 };
 
 }  // namespace orv::hospital

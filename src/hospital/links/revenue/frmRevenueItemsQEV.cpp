@@ -85,6 +85,8 @@ void frmRevenueItemsQEV::Form_Load() {
 void frmRevenueItemsQEV::RefreshList() {
   forms::Hourglass busy;
   ui_.lvwItemCodes->clear();
+  stored_ = itemIncomesLoaded(db::DBConnection(), QStringLiteral("Close the window and open it again to see the changes."));
+  saved_.clear();
   db::Recordset rs = db::DBConnection().Call(QStringLiteral("Codes_ItemCodes"), {revenueID_});
   QList<QTreeWidgetItem*> items;
   for (; !rs.Eof(); rs.MoveNext()) {
@@ -133,7 +135,9 @@ void frmRevenueItemsQEV::cmdSave_Click() {
     }
   }
   forms::Hourglass busy;
-  saveItemIncome(db::DBConnection(), revenueID_, itemCode_, ui_.txtCode->text());
+  const QString key = itemCode_.trimmed().toLower();
+  saved_.insert(key, saveItemIncome(db::DBConnection(), revenueID_, itemCode_, ui_.txtCode->text(),
+                                    saved_.contains(key) ? saved_.value(key) : stored_.of({revenueID_, itemCode_})));
   for (int i = 0; i < ui_.lvwItemCodes->topLevelItemCount(); ++i) {
     QTreeWidgetItem* row = ui_.lvwItemCodes->topLevelItem(i);
     if (row->text(iiCode) != itemCode_) continue;

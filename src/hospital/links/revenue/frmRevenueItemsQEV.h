@@ -2,6 +2,9 @@
 // The client edition's items of one revenue code, each with its income
 // account (kept in the hospital system's item table). Opened by the
 // edition's "Revenue Codes" › "List &Items".
+#include <QHash>
+
+#include "database/LoadedRecord.h"
 #include "platform/forms/Form.h"
 
 class QGroupBox;
@@ -48,6 +51,9 @@ class frmRevenueItemsQEV : public forms::Form {
   QString revenueID_;
   QString caption_ = QStringLiteral("Revenue Items");
   QString itemCode_;
+  // The items' income accounts as the list was filled, and those saved since.
+  database::LoadedRecords stored_;
+  QHash<QString, database::LoadedRecord> saved_;
   int sortColumn_ = 1;
 };
 
