@@ -124,7 +124,12 @@ Currency centavos(qint64 raw);
 // reconciled month posted from a checklist later), "references-split"
 // (part of a voucher's invoice reference moved to a new reference),
 // "paid-day-booked-again" (a paid fee's day booked again on the doctors'
-// account moved back, its voucher cancelled later).
+// account moved back, its voucher cancelled later). And the days booked
+// again after later days relied on them (StepsRebooked.cpp):
+// "discharge-booked-again", "discharge-set-back",
+// "late-charge-on-discharge-day", "discharge-account-changed",
+// "receipt-cancelled-on-posted-day", "paid-receipt-other-day",
+// "paid-receipt-two-clerks".
 inline bool g_fixedSeeds = false;
 
 bool spare(const char* fault);
@@ -145,6 +150,21 @@ struct Refused {
 // April, the month after the demo's beginning its year (the year before
 // closed and forwarded first).
 enum class Years { AfterTheDemo, NextJanuary, FromApril };
+
+// One party's amount on one receivable (or card) account in one booking, as
+// the month's rules work it out from the hospital's rows and the links of
+// that moment: "A|IDNum" an admission's charges on the AR closing account,
+// "P|IDNum" the patient's share, "C|IDNum|company" a company's share,
+// "K|…" a discount's or a card's amount. A placement (a discharge's parts,
+// a charge before the discharge, a card) stays where it was put; an item
+// that follows its party (a payment, its take-back, a charge after the
+// discharge) stands wherever the latest live discharge put that party's
+// share, else on the account worked out when it was booked.
+struct OpenItem {
+  QString party, account;
+  Currency amount;
+  bool follows = false;
+};
 
 Years yearsOf(quint64 seed);
 
@@ -227,6 +247,18 @@ struct Month {
   // stood when the day was put to the book ("2 day"), or retrieved.
   QMap<QString, QMap<QString, QString>> sharesBooked;
   QMap<QString, QString> sharesRetrieved;
+  // What each Daily Charges, discharges and collection day put on the
+  // receivables party by party when it was last put to the book ("1 day",
+  // "2 day", "4 day" the cashiers', "15 day" the pharmacy's), in the order
+  // of booking; and what a retrieval of a kind held.
+  struct ItemsBooked {
+    int order = 0;
+    QList<OpenItem> items;
+    QString lines;  // the day's live batch and its lines when noted
+  };
+  QMap<QString, ItemsBooked> itemsBooked;
+  QMap<int, QList<OpenItem>> itemsRetrieved;
+  int bookings = 0;
   // The ranges "A/R Patients" is read for besides the month so far (a
   // receipt's month alone, its take-back in a later one).
   QSet<std::pair<QDate, QDate>> arPatientsRanges;
@@ -932,6 +964,12 @@ QMap<QString, QString> dischargeSharesOf(Month& m, const QDate& on);
 QString receivableOfCharge(Month& m, const QDate& charged, const QVariant& discharged);
 Verdict arPatientsOver(Month& m, const QDate& from, const QDate& to);
 std::optional<QMap<QString, Currency>> issuanceDayByAccount(Month& m, int kind, const QDate& on);
+QList<OpenItem> chargeItemsOf(Month& m, const QDate& on);
+QList<OpenItem> dischargeItemsOf(Month& m, const QDate& on);
+QList<OpenItem> collectionItemsOf(Month& m, const QDate& on, bool pharmacy);
+QList<OpenItem> itemsOfDay(Month& m, int kind, const QDate& on);
+void noteItemsBooked(Month& m, int kind, const QDate& on, const QList<OpenItem>& items);
+Verdict receivablesAreTheirOpenItems(Month& m, const QSet<QString>& receivables);
 Verdict receivablesAreWhatIsOwed(Month& m);
 Verdict arPatientsAreTheirReceivables(Month& m);
 Verdict inventoryAccountsAreTheirUploads(Month& m);
@@ -944,6 +982,17 @@ void paymentCancelledAfterItsMonth(Month& m);
 void admissionBilledUnderARCodes(Month& m);
 void issuancesByLocation(Month& m);
 void payrollDayBooked(Month& m);
+QString putDay(Month& m, int kind, const QDate& on);
+QDate dayWithin(Month& m, const QDate& from, const QDate& to);
+// Days booked again after later days relied on them (StepsRebooked.cpp).
+QString bookDayAsTheClerkWould(Month& m, int kind, const QDate& on);
+void dischargeBookedAgainAfterAPayment(Month& m);
+void dischargeSetBackBeforeABookedDay(Month& m);
+void lateChargeOnABookedDischargeDay(Month& m);
+void dischargeAccountChangedAfterDischarges(Month& m);
+void receiptCancelledOnAPostedDay(Month& m);
+void paidReceiptChargedWhileTwoClerksBook(Month& m);
+void paidReceiptChargedOnAnotherDay(Month& m);
 // Figures the papers take worked out from their source rows
 // (StepsWorkedOut.cpp, RulesWorkedOut.cpp).
 void handledFeeWithABankCharge(Month& m);

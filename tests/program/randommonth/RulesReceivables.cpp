@@ -61,18 +61,19 @@ QString receivableOfCharge(Month& m, const QDate& charged, const QVariant& disch
 }
 
 // What the receipts a day's live collection batches took (the cashiers' or
-// the pharmacy's) move on the receivable and card accounts, debit less
-// credit, worked out by the clerk's rule from the receipts and the links
-// as they stand: a receipt without items relieves the account that holds
-// what it pays on that day (a company's payment the account a live
-// discharge batch debited that company's share of that patient to, as
-// noted when the discharge day was put to the book, else its company's
-// account, else its business class's, else the discharge account; the
-// patient's own the discharge account once discharged on or before the
-// day, the AR closing account before); a card's amount is debited to the
-// card's account. A receipt the day takes back (cancelled after its own
-// day was booked) moves the other way.
-QMap<QString, Currency> collectionReceivables(Month& m, const QDate& on, bool pharmacy) {
+// the pharmacy's) put on the receivable and card accounts, party by party,
+// worked out by the clerk's rule from the receipts and the links as they
+// stand: a receipt without items relieves the account that holds what it
+// pays on that day (a company's payment the account a live discharge
+// batch debited that company's share of that patient to, as noted when
+// the discharge day was put to the book, else its company's account, else
+// its business class's, else the discharge account; the patient's own the
+// discharge account once discharged on or before the day, the AR closing
+// account before); a card's amount is debited to the card's account. A
+// receipt the day takes back (cancelled after its own day was booked)
+// moves the other way. A company's payment and the patient's after the
+// discharge follow their party's share (OpenItem).
+QList<OpenItem> collectionItemsOf(Month& m, const QDate& on, bool pharmacy) {
   const QString ar = m.c().Scalar(QStringLiteral("SELECT COALESCE(ARAcct, '') FROM SYS")).toString().trimmed();
   const QString discharge = uploadSetting(m, "DISCHARGECODE");
   // The shares the live discharge batches booked, as noted.
@@ -82,13 +83,13 @@ QMap<QString, Currency> collectionReceivables(Month& m, const QDate& on, bool ph
     const auto noted = m.sharesBooked.constFind(bookedKey(2, dayOf(d.Value(0))));
     if (noted != m.sharesBooked.constEnd()) shares.insert(*noted);
   }
-  QMap<QString, Currency> to;
+  QList<OpenItem> items;
   for (auto r = m.c().OpenRecordset(
            QStringLiteral(
                "SELECT l.Amount, COALESCE(r.AccountNum, ''), COALESCE(co.ARGL, ''), COALESCE(cl.ACode, ''), p.DcrDate, "
                "COALESCE(r.CashAmount, 0) + COALESCE(r.CheckAmount, 0) + COALESCE(r.PMOAmount, 0), "
                "COALESCE(r.CardAmount, 0), COALESCE(k.GLCode, ''), COALESCE(r.Amount, 0), r.IDNum, CASE WHEN EXISTS (SELECT 1 "
-               "FROM BILLING.tbCashReceiptDetail x WHERE x.ORNo = r.ORNo) THEN 1 ELSE 0 END FROM tbAcctgLink l "
+               "FROM BILLING.tbCashReceiptDetail x WHERE x.ORNo = r.ORNo) THEN 1 ELSE 0 END, r.ORNo FROM tbAcctgLink l "
                "JOIN CRB b ON b.Batch = l.BATCHNO AND b.Cancelled = 0 JOIN BILLING.tbCashReceipt r ON r.ORNo = l.RefNum "
                "LEFT JOIN BILLING.tbPatient p ON p.IDNum = r.IDNum LEFT JOIN BUILD_FILE.tbCoCompany co ON "
                "co.AccountNum = r.AccountNum LEFT JOIN tbVUNO_Acct_CodeLink cl ON cl.PCode = p.CompanyClassID LEFT JOIN "
@@ -99,23 +100,206 @@ QMap<QString, Currency> collectionReceivables(Month& m, const QDate& on, bool ph
     const qint64 sign = r.Value(0).toLongLong() < 0 ? -1 : 1;
     const Currency cash = centavos(r.Money(5).raw());
     const Currency card = centavos((r.Money(5) + r.Money(6)).raw()) - cash;
-    if (!card.isZero()) to[r.Text(7).trimmed()] += card * sign;
+    if (!card.isZero()) items << OpenItem{QStringLiteral("K|card ") + r.Text(11).trimmed(), r.Text(7).trimmed(), card * sign};
     if (r.Int(10) != 0) continue;  // a receipt with items pays no receivable
-    QString account;
-    if (!r.Text(1).trimmed().isEmpty()) {
-      const QString share = shares.value(r.Text(9).trimmed() + u'|' + r.Text(1).trimmed());
+    const QString patient = r.Text(9).trimmed(), company = r.Text(1).trimmed();
+    OpenItem paid{QString(), QString(), -centavos(r.Money(8).raw()) * sign, true};
+    if (!company.isEmpty()) {
+      paid.party = QStringLiteral("C|%1|%2").arg(patient, company);
+      const QString share = shares.value(patient + u'|' + company);
       for (const QString& a : {share, r.Text(2).trimmed(), r.Text(3).trimmed(), discharge})
         if (!a.isEmpty()) {
-          account = a;
+          paid.account = a;
           break;
         }
     } else {
       const QDate out = r.Value(4).isNull() ? QDate() : dayOf(r.Value(4));
-      account = out.isValid() && out <= on ? discharge : ar;
+      const bool discharged = out.isValid() && out <= on;
+      paid.party = (discharged ? QStringLiteral("P|") : QStringLiteral("A|")) + patient;
+      paid.account = discharged ? discharge : ar;
+      paid.follows = discharged;
     }
-    to[account] -= centavos(r.Money(8).raw()) * sign;
+    items << paid;
   }
+  return items;
+}
+
+// The same by account, debit less credit.
+QMap<QString, Currency> collectionReceivables(Month& m, const QDate& on, bool pharmacy) {
+  QMap<QString, Currency> to;
+  for (const OpenItem& i : collectionItemsOf(m, on, pharmacy)) to[i.account] += i.amount;
   return to;
+}
+
+// What a day of Daily Charges puts on the receivables: each admission's
+// charge slips of the day (to the centavo) on the AR closing account, or,
+// for an admission discharged on an earlier day, on the patient's share.
+QList<OpenItem> chargeItemsOf(Month& m, const QDate& on) {
+  const QString ar = m.c().Scalar(QStringLiteral("SELECT COALESCE(ARAcct, '') FROM SYS")).toString().trimmed();
+  const QString discharge = uploadSetting(m, "DISCHARGECODE");
+  QList<OpenItem> items;
+  for (auto r = m.c().OpenRecordset(QStringLiteral("SELECT t.IDNum, t.ChargeSlip, SUM(t.NetAmount), MIN(p.DcrDate) FROM "
+                                                   "BILLING.tbCharges t LEFT JOIN BILLING.tbPatient p ON p.IDNum = t.IDNum "
+                                                   "WHERE t.ChargeDate >= ? AND t.ChargeDate < ? AND t.NetAmount IS NOT NULL "
+                                                   "GROUP BY t.IDNum, t.ChargeSlip ORDER BY 1, 2"),
+                                    {on, on.addDays(1)});
+       !r.Eof(); r.MoveNext()) {
+    const QString patient = r.Text(0).trimmed();
+    const bool after = !r.Value(3).isNull() && dayOf(r.Value(3)) < on;
+    items << OpenItem{(after ? QStringLiteral("P|") : QStringLiteral("A|")) + patient, after ? discharge : ar,
+                      centavos(r.Money(2).raw()), after};
+  }
+  return items;
+}
+
+// What a day of the discharges puts on the receivables, per admission
+// discharged that day: its charges come off the AR closing account (its
+// charge slips up to the day, and those of later days a live Daily Charges
+// batch booked there before the hospital set the discharge back), each
+// part of its bill goes where the links put it (a company's share to the
+// company's account, else its business class's, else the discharge
+// account; a discount to its AR code's debit account; the patient's share
+// to the discharge account), and what the patient paid on account before
+// the day moves from the closing account to the patient's share.
+QList<OpenItem> dischargeItemsOf(Month& m, const QDate& on) {
+  const QString ar = m.c().Scalar(QStringLiteral("SELECT COALESCE(ARAcct, '') FROM SYS")).toString().trimmed();
+  const QString discharge = uploadSetting(m, "DISCHARGECODE");
+  // The later days' charges standing on the closing account, by admission.
+  QMap<QString, Currency> later;
+  for (auto b = m.c().OpenRecordset(QStringLiteral("SELECT DISTINCT BatchDate FROM AR WHERE BatchType IN ('1', '19') AND "
+                                                   "Cancelled = 0 AND BatchDate > ?"),
+                                    {on});
+       !b.Eof(); b.MoveNext())
+    for (const OpenItem& i : m.itemsBooked.value(bookedKey(1, dayOf(b.Value(0)))).items)
+      if (!i.follows && i.account == ar && i.party.startsWith(QLatin1String("A|"))) later[i.party.mid(2)] += i.amount;
+  QList<OpenItem> items;
+  for (auto p = m.c().OpenRecordset(QStringLiteral("SELECT IDNum FROM BILLING.tbPatient WHERE DcrDate >= ? AND DcrDate < ? "
+                                                   "ORDER BY IDNum"),
+                                    {on, on.addDays(1)});
+       !p.Eof(); p.MoveNext()) {
+    const QString id = p.Text(0).trimmed();
+    Currency charges;
+    for (auto r = m.c().OpenRecordset(QStringLiteral("SELECT SUM(NetAmount) FROM BILLING.tbCharges WHERE IDNum = ? AND "
+                                                     "NetAmount IS NOT NULL AND (ChargeDate IS NULL OR ChargeDate < ?) "
+                                                     "GROUP BY ChargeSlip"),
+                                      {id, on.addDays(1)});
+         !r.Eof(); r.MoveNext())
+      charges += centavos(r.Money(0).raw());
+    items << OpenItem{QStringLiteral("A|") + id, ar, -(charges + later.value(id))};
+    for (auto r = m.c().OpenRecordset(QStringLiteral("SELECT COALESCE(b.ARCode, ''), COALESCE(b.AccountNum, ''), b.Amount, "
+                                                     "COALESCE(k.DebitCode, ''), COALESCE(co.ARGL, ''), COALESCE(cl.ACode, '') "
+                                                     "FROM BILLING.tbPatientBill b JOIN BILLING.tbPatient p ON p.IDNum = b.IDNum "
+                                                     "LEFT JOIN BUILD_FILE.tbCoARCode k ON k.ARCode = b.ARCode "
+                                                     "LEFT JOIN BUILD_FILE.tbCoCompany co ON co.AccountNum = b.AccountNum "
+                                                     "LEFT JOIN tbVUNO_Acct_CodeLink cl ON cl.PCode = p.CompanyClassID "
+                                                     "WHERE b.IDNum = ? ORDER BY b.LineNo"),
+                                      {id});
+         !r.Eof(); r.MoveNext()) {
+      const QString code = r.Text(0).trimmed(), company = r.Text(1).trimmed();
+      const Currency amount = centavos(r.Money(2).raw());
+      if (!code.isEmpty()) {
+        items << OpenItem{QStringLiteral("K|%1|%2").arg(id, code), r.Text(3).trimmed(), amount};
+      } else if (!company.isEmpty()) {
+        QString account = discharge;
+        for (const QString& a : {r.Text(4).trimmed(), r.Text(5).trimmed()})
+          if (!a.isEmpty()) {
+            account = a;
+            break;
+          }
+        items << OpenItem{QStringLiteral("C|%1|%2").arg(id, company), account, amount};
+      } else {
+        items << OpenItem{QStringLiteral("P|") + id, discharge, amount};
+      }
+    }
+    if (ar == discharge) continue;
+    const Currency paid = paidBeforeDischarge(m, id, on);
+    if (paid.isZero()) continue;
+    items << OpenItem{QStringLiteral("A|") + id, ar, paid} << OpenItem{QStringLiteral("P|") + id, discharge, -paid};
+  }
+  return items;
+}
+
+// The items a day of a kind puts on the receivables as it stands now:
+// Daily Charges (1, 19), the discharges (2), the collections (4, 20; 15 the
+// pharmacy's); none for the other kinds.
+QList<OpenItem> itemsOfDay(Month& m, int kind, const QDate& on) {
+  switch (kind) {
+    case 1:
+    case 19: return chargeItemsOf(m, on);
+    case 2: return dischargeItemsOf(m, on);
+    case 4:
+    case 20: return collectionItemsOf(m, on, false);
+    case 15: return collectionItemsOf(m, on, true);
+    default: return {};
+  }
+}
+
+namespace {
+// The note of a kind's day: Daily Charges by revenue with Daily Charges, a
+// collection by revenue with the one by account (each replaces the other's
+// batch).
+QString itemsKey(int kind, const QDate& on) { return bookedKey(kind == 19 ? 1 : kind == 20 ? 4 : kind, on); }
+}  // namespace
+
+// The live discharge and collection batches of the month by their note's
+// key: each batch and its lines by account.
+QMap<QString, QString> relyingBatchLines(Month& m) {
+  QMap<QString, QString> out;
+  for (auto r = m.c().OpenRecordset(QStringLiteral("SELECT h.BatchType, h.BatchDate, h.Batch, d.Code, SUM(d.Debit - d.Credit) "
+                                                   "FROM AR h JOIN ARDT d ON d.Batch = h.Batch WHERE h.Cancelled = 0 AND "
+                                                   "h.BatchType = '2' AND h.BatchDate >= ? GROUP BY h.BatchType, h.BatchDate, "
+                                                   "h.Batch, d.Code UNION ALL SELECT h.BatchType, h.BatchDate, h.Batch, d.Code, "
+                                                   "SUM(d.Debit - d.Credit) FROM CRB h JOIN CRBDT d ON d.Batch = h.Batch WHERE "
+                                                   "h.Cancelled = 0 AND h.BatchType IN ('4', '20', '15') AND h.BatchDate >= ? "
+                                                   "GROUP BY h.BatchType, h.BatchDate, h.Batch, d.Code ORDER BY 1, 2, 3, 4"),
+                                    {m.first, m.first});
+       !r.Eof(); r.MoveNext())
+    out[itemsKey(r.Text(0).trimmed().toInt(), dayOf(r.Value(1)))] +=
+        QStringLiteral("%1 %2 %3;").arg(r.Text(2).trimmed(), r.Text(3).trimmed(), text(r.Money(4)));
+  return out;
+}
+
+// A day's booking noted; then what relied on it is noted again as it now
+// stands, as the clerk works it out: each live discharge of an admission
+// whose charges on the AR closing account the day booked (a day booked
+// again brings the later days that relied on it up to date, so a discharge
+// takes a late charge on its day or a charge it was set back before), and
+// each live discharge or collection batch the program booked again with
+// it (its lines changed since it was noted).
+void noteItemsBooked(Month& m, int kind, const QDate& on, const QList<OpenItem>& items) {
+  const QString key = itemsKey(kind, on);
+  QMap<QString, QString> lines = relyingBatchLines(m);
+  m.itemsBooked[key] = {++m.bookings, items, lines.value(key)};
+  QSet<QString> charged;
+  if (kind == 1 || kind == 19)
+    for (const OpenItem& i : items)
+      if (i.party.startsWith(QLatin1String("A|"))) charged << i.party;
+  for (int round = 0; round < 4; ++round) {
+    QStringList again;
+    for (const auto& [k, now] : lines.asKeyValueRange()) {
+      const auto noted = m.itemsBooked.constFind(k);
+      if (noted == m.itemsBooked.constEnd() || k == key) continue;
+      const bool relies = round == 0 && k.startsWith(QLatin1String("2 ")) &&
+                          std::any_of(noted->items.cbegin(), noted->items.cend(),
+                                      [&](const OpenItem& i) { return !i.follows && charged.contains(i.party); });
+      if (relies || noted->lines != now) again << k;
+    }
+    if (again.isEmpty()) return;
+    for (const QString& k : again) {
+      const int kindOf = k.section(u' ', 0, 0).toInt();
+      const QDate d = QDate::fromString(k.section(u' ', 1), Qt::ISODate);
+      if (kindOf == 2) {
+        noteBookedByAccount(m, 2, d, true);
+        m.booked[k] = dayFigure(m, kOtherKinds[1], d);
+        m.itemsBooked[k] = {++m.bookings, dischargeItemsOf(m, d), QString()};
+      } else {
+        collectionBooked(m, d, kindOf == 15);
+      }
+      m.step += QStringLiteral(" (%1 of %2 noted again)").arg(kindName(kindOf), day(d));
+    }
+    lines = relyingBatchLines(m);
+    for (const QString& k : again) m.itemsBooked[k].lines = lines.value(k);
+  }
 }
 
 // What a patient paid on account before the discharge day (receipts
@@ -131,6 +315,90 @@ Currency paidBeforeDischarge(Month& m, const QString& patient, const QDate& disc
        !r.Eof(); r.MoveNext())
     paid += centavos(r.Money(0).raw());
   return paid;
+}
+
+// Each receivable and card account, at the end of every day of the month
+// so far, = what the month's record of its live upload batches leaves open
+// there (Month::itemsBooked, noted from the hospital's rows and the links
+// when each day was put to the book): each placement where it was put, and
+// each item that follows its party (a payment, its take-back, a charge
+// after the discharge) where the latest live discharge put that party's
+// share, else where it was worked out when booked. So money moved after a day was booked comes off where the
+// earlier booking put it: a company re-linked and its discharge booked
+// again after it paid, a discharge set back before a booked charge day, a
+// late charge on a booked discharge day, the discharge account changed
+// after a discharge. A live batch the record does not know (a day booked
+// by a path that notes nothing) leaves the rule unchecked.
+Verdict receivablesAreTheirOpenItems(Month& m, const QSet<QString>& receivables) {
+  struct Noted {
+    QDate on;
+    const Month::ItemsBooked* booked;
+  };
+  QList<Noted> live;
+  for (auto b = m.c().OpenRecordset(QStringLiteral("SELECT DISTINCT BatchType, BatchDate FROM AR WHERE Cancelled = 0 AND "
+                                                   "BatchType IN ('1', '19', '2') AND BatchDate >= ? UNION SELECT "
+                                                   "DISTINCT BatchType, BatchDate FROM CRB WHERE Cancelled = 0 AND "
+                                                   "BatchType IN ('4', '20', '15') AND BatchDate >= ?"),
+                                    {m.first, m.first});
+       !b.Eof(); b.MoveNext()) {
+    const int kind = b.Text(0).trimmed().toInt();
+    const QDate on = dayOf(b.Value(1));
+    const QString key = bookedKey(kind == 19 ? 1 : kind == 20 ? 4 : kind, on);
+    const auto noted = m.itemsBooked.constFind(key);
+    if (noted == m.itemsBooked.constEnd()) return std::nullopt;
+    if (std::none_of(live.cbegin(), live.cend(), [&](const Noted& n) { return n.booked == &*noted; }))
+      live << Noted{on, &*noted};
+  }
+  // Where each party's share stands: placed by the live discharges, the
+  // latest booking last.
+  QHash<QString, std::pair<int, QString>> placed;
+  for (auto b = m.c().OpenRecordset(QStringLiteral("SELECT DISTINCT BatchDate FROM AR WHERE Cancelled = 0 AND BatchType = '2' "
+                                                   "AND BatchDate >= ?"),
+                                    {m.first});
+       !b.Eof(); b.MoveNext()) {
+    const Month::ItemsBooked& d = m.itemsBooked[bookedKey(2, dayOf(b.Value(0)))];
+    for (const OpenItem& i : d.items)
+      if (!i.follows && i.amount.raw() > 0 && (i.party.startsWith(QLatin1String("P|")) || i.party.startsWith(QLatin1String("C|"))) &&
+          (!placed.contains(i.party) || placed[i.party].first < d.order))
+        placed[i.party] = {d.order, i.account};
+  }
+  const auto standing = [&](const OpenItem& i) {
+    if (!i.follows) return i.account;
+    const auto p = placed.constFind(i.party);
+    return p == placed.constEnd() ? i.account : p->second;
+  };
+  // The books' side: the live upload batches' lines by day and account.
+  QMap<QDate, QMap<QString, Currency>> lines;
+  for (auto r = m.c().OpenRecordset(QStringLiteral("SELECT h.BatchDate, d.Code, COALESCE(SUM(d.Debit - d.Credit), 0) FROM AR h "
+                                                   "JOIN ARDT d ON d.Batch = h.Batch WHERE h.Cancelled = 0 AND h.BatchType "
+                                                   "IN ('1', '19', '2') AND h.BatchDate >= ? GROUP BY h.BatchDate, d.Code "
+                                                   "UNION ALL SELECT h.BatchDate, d.Code, COALESCE(SUM(d.Debit - d.Credit), 0) "
+                                                   "FROM CRB h JOIN CRBDT d ON d.Batch = h.Batch WHERE h.Cancelled = 0 AND "
+                                                   "h.BatchType IN ('4', '20', '15') AND h.BatchDate >= ? GROUP BY "
+                                                   "h.BatchDate, d.Code"),
+                                    {m.first, m.first});
+       !r.Eof(); r.MoveNext())
+    lines[dayOf(r.Value(0))][r.Text(1).trimmed()] += r.Money(2);
+  QMap<QString, Currency> owed, books;
+  QSet<QString> accounts = receivables;
+  for (QDate on = m.first; on <= m.today; on = on.addDays(1)) {
+    for (const Noted& n : live)
+      if (n.on == on)
+        for (const OpenItem& i : n.booked->items) {
+          const QString account = standing(i);
+          owed[account] += i.amount;
+          accounts << account;
+        }
+    for (const auto& [code, amount] : lines.value(on).asKeyValueRange()) books[code] += amount;
+    QStringList sorted(accounts.cbegin(), accounts.cend());
+    sorted.sort();
+    for (const QString& account : sorted)
+      if (auto v = differ(QStringLiteral("%1 at the end of %2 (the upload batches' lines) / what its open items leave there")
+                              .arg(account.isEmpty() ? QStringLiteral("(no account)") : account, day(on)),
+                          books.value(account), owed.value(account)))
+        return v;
+  }
+  return std::nullopt;
 }
 
 // Each collection day's live batches move each receivable (and card)
@@ -167,7 +435,7 @@ Verdict receivablesAreWhatIsOwed(Month& m) {
                           booked.value(account), it->value(account)))
         return v;
   }
-  return std::nullopt;
+  return receivablesAreTheirOpenItems(m, receivables);
 }
 
 // "A/R Patients" over a range: each patient's balance is what the uploads

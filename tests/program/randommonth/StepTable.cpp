@@ -132,6 +132,17 @@ const StepKind kStepsTable[] = {
     {"issuances by location (on, off or unset), the pairs' links apart from the classifications'", 2, issuancesByLocation,
      false, true},
     {"a payroll day put to the book, at times after its department's cost center moved", 2, payrollDayBooked, false, true},
+    // Days booked again after later days relied on them.
+    {"a discharge day booked again under a new link after the company paid", 2, dischargeBookedAgainAfterAPayment, false,
+     true},
+    {"a discharge set back before a booked charge day", 1, dischargeSetBackBeforeABookedDay, false, true},
+    {"a late charge on a booked discharge day", 1, lateChargeOnABookedDischargeDay, false, true},
+    {"the discharge account changed after a discharge", 1, dischargeAccountChangedAfterDischarges, false, true},
+    {"a receipt cancelled with the date of a posted collection day, its deposit saved", 1, receiptCancelledOnAPostedDay,
+     false, true},
+    {"a paid receipt charged on another day", 1, paidReceiptChargedOnAnotherDay, false, true},
+    {"a paid receipt charged while two clerks book its day's collection and charges", 2,
+     paidReceiptChargedWhileTwoClerksBook, true, true},
     // Figures the papers take, worked out by the rules from their source rows.
     {"a handled fee with a bank charge put on a PF voucher", 2, handledFeeWithABankCharge, false, true},
     {"a check voided, its voiding batch saved again", 2, checkVoidedAndItsBatchSavedAgain, false, true},

@@ -35,7 +35,11 @@ Currency doctorsFeesReceived(Month& m, const QDate& from, const QDate& to) {
 
 void collectionBooked(Month& m, const QDate& on, bool pharmacy) {
   m.collected[{on, pharmacy}] = receiptsCash(m, on, on, pharmacy).value(on);
-  m.owedBooked[{on, pharmacy}] = collectionReceivables(m, on, pharmacy);
+  const QList<OpenItem> items = collectionItemsOf(m, on, pharmacy);
+  QMap<QString, Currency> owed;
+  for (const OpenItem& i : items) owed[i.account] += i.amount;
+  m.owedBooked[{on, pharmacy}] = owed;
+  noteItemsBooked(m, pharmacy ? 15 : 4, on, items);
   if (pharmacy) return;
   // The doctors' fees of the day's receipts, less those of the receipts it
   // takes back (cancelled after their own day was booked).

@@ -343,6 +343,7 @@ void linkMovedBeforePost(Month& m) {
     figure = dayFigure(m, kOtherKinds[pick], d);
   }
   if (kind == 1 || kind == 19) charges = chargesByAccount(m, d);
+  const QList<OpenItem> items = kind == 1 || kind == 19 || kind == 2 ? itemsOfDay(m, kind, d) : QList<OpenItem>();
   m.is(QStringLiteral("retrieve %1 of %2, then").arg(day(d), kind == 1 ? QStringLiteral("Daily Charges") : kindName(kind)));
   hospital::upload::extractUploadDay(m.c(), kind, d, QStringLiteral("1"), kUser);
   if (kind != 1) m.retrieved[kind] = {d, figure};
@@ -373,6 +374,7 @@ void linkMovedBeforePost(Month& m) {
     throw;
   }
   m.step += QStringLiteral(" = batch ") + (posted.batch.isEmpty() ? QStringLiteral("none") : posted.batch);
+  if (kind == 1 || kind == 19 || kind == 2) noteItemsBooked(m, kind, d, items);
   if (kind == 1) {
     m.charged[d] = figure;
     m.chargedTo[d] = charges;

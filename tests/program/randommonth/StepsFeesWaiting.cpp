@@ -252,9 +252,19 @@ namespace randommonth {
 // again leaves it, and its charges take it up (the fee's kind changed with
 // it at times), moving the paid fee back from 2029 as the collection did.
 // The doctors' fee accounts' rule holds 2029 and 2021 to what is owed.
-void paidReceiptChargedAfterItsDayWasBookedAgain(Month& m) {
+// The receipt is charged on its own day (today), or on an earlier day, or
+// on its own day with today's collection and charges put to the book by
+// two clerks at once (PostgreSQL, the first held open until the second
+// finishes or waits).
+namespace {
+enum class ChargedAs { OwnDay, OtherDay, TwoClerks };
+
+void paidReceiptCharged(Month& m, ChargedAs as) {
   if (monthClosedIn(m, "AR")) return;
+  if (as == ChargedAs::OtherDay && m.today == m.first) return;
+  if (as == ChargedAs::TwoClerks && (!m.c().isPostgres() || Month::clerk || m.c().TransactionLevel() > 0)) return;
   paidDayBookedAgainOnTheOtherAccount(m);
+  const QDate charged = as == ChargedAs::OtherDay ? dayWithin(m, m.first, m.today.addDays(-1)) : m.today;
   const auto fee = m.oneOf(QStringLiteral(
                                "SELECT d.ReceiptNum, d.Amount FROM PFVoucherDetails d JOIN AP a ON a.Voucher = "
                                "d.PFVoucher AND a.Cancelled = 0 JOIN BILLING.tbCashReceipt r ON r.ORNo = d.ReceiptNum "
@@ -263,24 +273,49 @@ void paidReceiptChargedAfterItsDayWasBookedAgain(Month& m) {
                                "x.ChargeSlip = d.ReceiptNum) AND NOT EXISTS (SELECT 1 FROM AR b WHERE b.BatchDate = ? AND "
                                "b.Cancelled = 0 AND (b.BatchType = '19' OR (b.BatchType = '1' AND b.Posted <> 0))) "
                                "ORDER BY 1"),
-                           {m.today, m.today});
+                           {m.today, charged});
   if (!fee) return;
   const QString receipt = fee->at(0).toString().trimmed();
   const Currency amount = Currency::fromVariant(fee->at(1), true);
   const bool asCompany = m.chance(50);
-  m.step += QStringLiteral("; the hospital cancels %1 and charges it on charge slip %1 today%2; today's collection and "
-                           "charges put to the book")
-                .arg(receipt, asCompany ? QStringLiteral(" (the fee as company)") : QString());
+  m.step += QStringLiteral("; the hospital cancels %1 and charges it on charge slip %1 on %2%3; today's collection and "
+                           "the charges of %2 put to the book%4")
+                .arg(receipt, day(charged), asCompany ? QStringLiteral(" (the fee as company)") : QString(),
+                     as == ChargedAs::TwoClerks ? QStringLiteral(" by two clerks at once") : QString());
   m.c().Execute(QStringLiteral("UPDATE BILLING.tbCashReceipt SET Status = 'C', CancelDate = ? WHERE ORNo = ?"),
                 {m.today, receipt});
   m.c().Execute(QStringLiteral("INSERT INTO BILLING.tbCharges (ChargeSlip, LineNo, ChargeDate, IDNum, RevenueID, ItemID, "
                                "Amount, DiscountAmount, NetAmount, Quantity) VALUES (?, 1, ?, 'RM-01', 'MD', '', ?, 0, ?, "
                                "1)"),
-                {receipt, m.today, db::Params::money(amount), db::Params::money(amount)});
+                {receipt, charged, db::Params::money(amount), db::Params::money(amount)});
   if (asCompany)
     m.c().Execute(QStringLiteral("UPDATE BILLING.tbDoctorsFee SET TransType = 'AR' WHERE RefNum = ?"), {receipt});
-  m.step += QStringLiteral(" = batch ") + postCollectionDay(m, m.today);
-  putChargesDay(m, m.today);
+  if (as != ChargedAs::TwoClerks) {
+    m.step += QStringLiteral(" = batch ") + postCollectionDay(m, m.today);
+    putChargesDay(m, charged);
+    return;
+  }
+  const auto collection = [&] { m.step += QStringLiteral("; collection = batch ") + postCollectionDay(m, m.today); };
+  const auto charges = [&] {
+    m.step += QStringLiteral("; charges");
+    putChargesDay(m, m.today);
+  };
+  const bool collectionFirst = m.chance(50);
+  const QString second = heldAgainstASecondClerk(m, collectionFirst ? std::function<void()>(collection) : charges,
+                                                 [&](db::Connection&) {
+                                                   (collectionFirst ? std::function<void()>(charges) : collection)();
+                                                   return QStringLiteral("done");
+                                                 });
+  m.step += QStringLiteral("; the second clerk: ") + second;
+}
+}  // namespace
+
+void paidReceiptChargedAfterItsDayWasBookedAgain(Month& m) { paidReceiptCharged(m, ChargedAs::OwnDay); }
+void paidReceiptChargedOnAnotherDay(Month& m) {
+  if (!spare("paid-receipt-other-day")) paidReceiptCharged(m, ChargedAs::OtherDay);
+}
+void paidReceiptChargedWhileTwoClerksBook(Month& m) {
+  if (!spare("paid-receipt-two-clerks")) paidReceiptCharged(m, ChargedAs::TwoClerks);
 }
 
 // A paid cash fee's receipt, its day put to the book, that the hospital

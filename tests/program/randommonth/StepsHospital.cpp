@@ -83,7 +83,9 @@ void postHospitalDay(Month& m) {
 // the rules follow of it noted.
 void putChargesDay(Month& m, const QDate& on) {
   const QMap<QString, Currency> charges = chargesByAccount(m, on);
+  const QList<OpenItem> items = chargeItemsOf(m, on);
   const auto posted = hospital::upload::postUploadDay(m.c(), {1, on, QStringLiteral("1"), kUser, true});
+  noteItemsBooked(m, 1, on, items);
   m.step += QStringLiteral(" = batch ") + (posted.batch.isEmpty() ? QStringLiteral("none") : posted.batch);
   m.chargedTo[on] = charges;
   m.charged[on] = m.c().OpenRecordset(QStringLiteral("SELECT COALESCE(SUM(NetAmount), 0) FROM BILLING.tbCharges WHERE "

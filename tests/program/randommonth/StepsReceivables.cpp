@@ -14,6 +14,13 @@ hospital::upload::UploadDay dayToPost(int kind, const QDate& on) {
   return u;
 }
 
+}  // namespace
+
+// A day from one to another, drawn.
+QDate dayWithin(Month& m, const QDate& from, const QDate& to) {
+  return to <= from ? from : from.addDays(m.between(0, int(from.daysTo(to))));
+}
+
 // A day of a kind retrieved and put to the book at once, as a clerk running
 // the days does; a refusal is told in the step and the step goes on.
 QString putDay(Month& m, int kind, const QDate& on) {
@@ -32,12 +39,6 @@ QString putDay(Month& m, int kind, const QDate& on) {
   m.step = before + what + (refusal.isEmpty() ? booked : QStringLiteral(" refused: ") + refusal);
   return refusal;
 }
-
-QDate dayWithin(Month& m, const QDate& from, const QDate& to) {
-  return to <= from ? from : from.addDays(m.between(0, int(from.daysTo(to))));
-}
-
-}  // namespace
 
 // An admission the hospital charges (at times with a line returned), bills
 // to a company (PhilHealth's or an HMO's share; the patient's business

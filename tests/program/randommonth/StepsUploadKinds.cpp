@@ -232,6 +232,7 @@ void noteRetrievedByAccount(Month& m, int kind, const QDate& on) {
   else m.retrievedTo.remove(kind);
   if (kind == 8 || kind == 13) m.retailRetrieved[kind] = retailLinesOf(m, on);
   if (kind == 2) m.sharesRetrieved = dischargeSharesOf(m, on);
+  if (kind == 2 || kind == 19) m.itemsRetrieved[kind] = itemsOfDay(m, kind, on);
 }
 
 // What a day put to the book holds by account: the day as it stands when
@@ -315,6 +316,7 @@ void putKindDayToTheBook(Month& m, const hospital::upload::UploadDay& u) {
                                 ? std::nullopt
                                 : std::optional<QMap<QString, QString>>(m.sharesBooked.value(key));
   noteBookedByAccount(m, u.kind, u.date, u.extract);
+  const QList<OpenItem> items = u.extract ? itemsOfDay(m, u.kind, u.date) : m.itemsRetrieved.value(u.kind);
   hospital::upload::PostedDay posted;
   try {
     posted = hospital::upload::postUploadDay(m.c(), u);
@@ -330,6 +332,7 @@ void putKindDayToTheBook(Month& m, const hospital::upload::UploadDay& u) {
     throw;
   }
   m.step += QStringLiteral(" = batch ") + (posted.batch.isEmpty() ? QStringLiteral("none") : posted.batch);
+  if (u.kind == 2 || u.kind == 19) noteItemsBooked(m, u.kind, u.date, items);
   m.booked[bookedKey(u.kind, u.date)] = figure;
   if (u.kind == 19) {
     m.charged[u.date] = figure;
