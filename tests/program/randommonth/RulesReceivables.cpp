@@ -235,6 +235,15 @@ QList<OpenItem> itemsOfDay(Month& m, int kind, const QDate& on) {
 }
 
 namespace {
+// What a discharges day's items credit the AR closing account: the
+// admissions' charges they take off it.
+Currency closingCredited(const QList<OpenItem>& items) {
+  Currency credited;
+  for (const OpenItem& i : items)
+    if (i.party.startsWith(QLatin1String("A|")) && i.amount.raw() < 0) credited -= i.amount;
+  return credited;
+}
+
 // The note of a kind's day: Daily Charges by revenue with Daily Charges, a
 // collection by revenue with the one by account (each replaces the other's
 // batch).
@@ -268,6 +277,7 @@ QMap<QString, QString> relyingBatchLines(Month& m) {
 // it (its lines changed since it was noted).
 void noteItemsBooked(Month& m, int kind, const QDate& on, const QList<OpenItem>& items) {
   const QString key = itemsKey(kind, on);
+  if (kind == 2) m.booked[key] = closingCredited(items);
   QMap<QString, QString> lines = relyingBatchLines(m);
   m.itemsBooked[key] = {++m.bookings, items, lines.value(key)};
   QSet<QString> charged;
@@ -290,8 +300,8 @@ void noteItemsBooked(Month& m, int kind, const QDate& on, const QList<OpenItem>&
       const QDate d = QDate::fromString(k.section(u' ', 1), Qt::ISODate);
       if (kindOf == 2) {
         noteBookedByAccount(m, 2, d, true);
-        m.booked[k] = dayFigure(m, kOtherKinds[1], d);
         m.itemsBooked[k] = {++m.bookings, dischargeItemsOf(m, d), QString()};
+        m.booked[k] = closingCredited(m.itemsBooked[k].items);
       } else {
         collectionBooked(m, d, kindOf == 15);
       }

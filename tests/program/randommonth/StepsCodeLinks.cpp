@@ -374,7 +374,6 @@ void linkMovedBeforePost(Month& m) {
     throw;
   }
   m.step += QStringLiteral(" = batch ") + (posted.batch.isEmpty() ? QStringLiteral("none") : posted.batch);
-  if (kind == 1 || kind == 19 || kind == 2) noteItemsBooked(m, kind, d, items);
   if (kind == 1) {
     m.charged[d] = figure;
     m.chargedTo[d] = charges;
@@ -383,6 +382,7 @@ void linkMovedBeforePost(Month& m) {
     m.booked[bookedKey(kind, d)] = figure;
     noteBookedByAccount(m, kind, d, false);
   }
+  if (kind == 1 || kind == 19 || kind == 2) noteItemsBooked(m, kind, d, items);
 }
 
 }  // namespace randommonth

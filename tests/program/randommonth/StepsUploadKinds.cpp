@@ -332,8 +332,8 @@ void putKindDayToTheBook(Month& m, const hospital::upload::UploadDay& u) {
     throw;
   }
   m.step += QStringLiteral(" = batch ") + (posted.batch.isEmpty() ? QStringLiteral("none") : posted.batch);
-  if (u.kind == 2 || u.kind == 19) noteItemsBooked(m, u.kind, u.date, items);
   m.booked[bookedKey(u.kind, u.date)] = figure;
+  if (u.kind == 2 || u.kind == 19) noteItemsBooked(m, u.kind, u.date, items);
   if (u.kind == 19) {
     m.charged[u.date] = figure;
     m.chargedTo[u.date] = charges;
