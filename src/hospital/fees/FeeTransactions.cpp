@@ -144,6 +144,9 @@ FeeLists feeLists(db::Connection& c, const FeeListSettings& settings, bool fill)
   for (FeeLine& l : lines)
     (l.incomplete.isEmpty() ? out.pending[qBound(0, l.source, 2)] : out.incomplete) << std::move(l);
   out.incomplete << feeLines(c.Call(QStringLiteral("sp_Load_PFVoucherDetails"), {QStringLiteral("N")}), settings);
+  // And the cancelled receipts whose take-back waits on a posted day: the
+  // fees they carried are in the books until then.
+  out.incomplete << feeLines(c.Call(QStringLiteral("sp_Upload_TakeBacksWaiting")), settings);
   return out;
 }
 

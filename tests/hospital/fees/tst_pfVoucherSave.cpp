@@ -853,6 +853,10 @@ class TestPFVoucherSave : public QObject {
     QTest::newRow("the charges first") << 4 << 1 << false << "charges 5, collections 5, collections 6";
     QTest::newRow("taken back by the 6th, the 5th not booked again") << 4 << 1 << true
                                                                        << "collections 6, charges 5";
+    QTest::newRow("charged on the 7th") << 4 << 1 << true << "collections 5, collections 6, charges 7";
+    QTest::newRow("charged on the 7th, the charges first") << 4 << 1 << false
+                                                           << "charges 7, collections 5, collections 6";
+    QTest::newRow("charged on the 7th, grouped by revenue") << 20 << 19 << true << "collections 6, charges 7";
   }
   void paidReceiptMovesToCharges() {
     QFETCH(int, collections);
@@ -1005,7 +1009,8 @@ class TestPFVoucherSave : public QObject {
 
   // A paid receipt (OR-R1801, DR-0101, 4,000.00) the hospital no longer
   // reports: the retrieval of its day says so and the incomplete fees list
-  // it on the voucher that paid it, while the voucher stands; a fee the
+  // it on the voucher that paid it, with the amount and the account its
+  // payment debited, which stand, while the voucher stands; a fee the
   // hospital only moved (another day, another kind) or reports again is not
   // told so. The new receipt is not matched to the old: it is listed to pay.
   void paidReceiptNoLongerReported_data() {
@@ -1041,8 +1046,17 @@ class TestPFVoucherSave : public QObject {
       hospital(QStringLiteral("UPDATE BILLING.tbDoctorsFee SET TransType = 'AR' WHERE RefNum = 'OR-R1801'"));
     QStringList notes;
     fees::retrieveFeeDay(f.c(), day, &notes);
-    const QString note =
-        QStringLiteral("Receipt OR-R1801 paid to DR-0101 on voucher %1 is no longer reported by the hospital.").arg(paid);
+    // The payment stays where it was booked, and the note says so.
+    const QString debited = f.c()
+                                .Scalar(QStringLiteral("SELECT DrCode FROM PFVoucherDetails WHERE ReceiptNum = "
+                                                       "'OR-R1801' AND PFVoucher = ?"),
+                                        {paid})
+                                .toString()
+                                .trimmed();
+    QVERIFY(!debited.isEmpty());
+    const QString note = QStringLiteral("Receipt OR-R1801 paid to DR-0101 on voucher %1 is no longer reported by the "
+                                        "hospital: its 4,000.00 stays debited on account %2, where the payment put it.")
+                             .arg(paid, debited);
     if (change == QLatin1String("restore")) {
       QCOMPARE(notes.filter(QStringLiteral("no longer reported")), QStringList{note});
       hospital(QStringLiteral("UPDATE BILLING.tbDoctorsFee SET RefNum = 'OR-R1801', TransType = 'C' WHERE RefNum = "

@@ -11,6 +11,7 @@
 #include "ReportUiSupport.h"
 #include "LookupTestSupport.h"
 #include "TestMain.h"
+#include "hospital/fees/FeeTransactions.h"
 #include "hospital/upload/data/UploadData.h"
 #include "hospital/upload/data/UploadKinds.h"
 #include "platform/reports/Report.h"
@@ -424,8 +425,9 @@ class TestDeposit : public QObject {
   // The drawers keep every receipt and every deposit once, whatever order
   // they come in. Day 1 collects 1,000.00 and deposits 600.00, day 2
   // collects 100.00 and deposits 300.00; then the hospital may enter a
-  // receipt of day 1 late (the next date's deposit counts it) and day 1's
-  // deposit may be saved again (day 2's line is worked out again from it;
+  // receipt of day 1 late (day 1's collections are put to the book again
+  // once its deposit is deleted, and the deposit is saved again) and day
+  // 1's deposit may be saved again (day 2's line is worked out again from it;
   // refused while day 2's deposit would then take more than the point
   // holds). Each day is put to the book again after the hospital's changes,
   // and the drawers after day 3 hold what the books hold.
@@ -435,7 +437,7 @@ class TestDeposit : public QObject {
     QTest::addColumn<QString>("refusal");
     QTest::addColumn<QString>("held");        // the drawers after day 3
     QTest::addColumn<QString>("secondLine");  // day 2's line: beginning|collection|deposited|ending
-    QTest::newRow("receipt entered after its day's deposit") << "250" << "" << "" << "450.00" << "400|100|300|200";
+    QTest::newRow("receipt entered after its day's deposit") << "250" << "" << "" << "450.00" << "650|100|300|450";
     QTest::newRow("earlier deposit saved again") << "" << "700" << "" << "100.00" << "300|100|300|100";
     QTest::newRow("late receipt, then the earlier deposit saved again") << "250" << "700" << "" << "350.00"
                                                                        << "550|100|300|350";
@@ -462,8 +464,16 @@ class TestDeposit : public QObject {
     f.post(4, true, second);
     f.save("2,300", "CASHIER1,0,0,300", second);
     if (!late.isEmpty()) {
+      // Day 1's collections are put to the book again only once its
+      // deposit is deleted; then the deposit is saved again.
       f.cashReceipt("L3", f.day, cashier, late);
+      QCOMPARE(DepositFixture::refusal([&] { f.post(4, true, f.day); }),
+               QStringLiteral("The bank deposit of %1 (batch %2) is saved: delete it in the Bank Deposit window before "
+                              "the day's collections are put to the book again.")
+                   .arg(database::uploadDayText(f.day), f.batches(f.day).value(0)));
+      f.save("", "", f.day);
       f.post(4, true, f.day);
+      f.save("1,600", "CASHIER1,0,0,600", f.day);
     }
     if (!again.isEmpty())
       QCOMPARE(DepositFixture::refusal([&] { f.save("1," + again, "CASHIER1,0,0," + again, f.day); }),
@@ -539,6 +549,60 @@ class TestDeposit : public QObject {
       checked << rs.Text("ORNo") + "|" + rs.Text("Cancelled") + "|" + rs.Money("Booked").format() + "|" +
                      rs.Text("Remark");
     QCOMPARE(checked.filter(QStringLiteral("FOR02039")), QStringList{"FOR02039|1|0.00|"});
+  }
+
+  // Receipt FOR02039 (1,506.25) of an earlier day, booked, then cancelled
+  // by the hospital with the date of a day whose collections are posted and
+  // whose deposit is saved: nothing takes it back yet, and Incomplete
+  // Transactions lists it with the amount and the posted day to unpost.
+  // Unposted, the day's collections put to the book again are refused while
+  // its deposit is saved, naming it; once the deposit is deleted, the day
+  // put to the book again takes the receipt back, and the drawers hold what
+  // 1010 holds.
+  void takeBackOfAPostedDay() {
+    DepositFixture f;
+    f.withoutDemoCash();
+    const QDate booked = f.day.addDays(-5), cancelled = f.day;
+    const Currency before = f.cashInBooks(booked.addDays(-1));
+    const auto held = [&] { return (f.cashInBooks(cancelled) - before).format(); };
+    const auto waiting = [&] {
+      QStringList out;
+      for (const fees::FeeLine& l : fees::loadIncompleteFees(f.c(), fees::feeListSettings()))
+        if (l.receiptNum.trimmed() == QLatin1String("FOR02039"))
+          out << dates::isoDate(l.receiptDate) + u'|' + l.amount.format() + u'|' + l.incomplete;
+      return out;
+    };
+    f.cashReceipt("FOR02039", booked, "CASHIER1", "1506.25");
+    f.post(4, true, booked);
+    f.cashReceipt("OR-2", cancelled, "CASHIER1", "100.00");
+    const QString collections = f.post(4, true, cancelled).batch;
+    f.save("1,1606.25", "CASHIER1,0,0,1606.25", cancelled);
+    const QString deposit = f.batches(cancelled).value(0);
+    QVERIFY(!deposit.isEmpty());
+    f.c().Execute(QStringLiteral("UPDATE CRB SET Posted = 1 WHERE Batch = ?"), {collections});
+    f.c().Execute(QStringLiteral("UPDATE BILLING.tbCashReceipt SET Status = 'C', CancelDate = ? WHERE ORNo = 'FOR02039'"),
+                  {QDateTime(cancelled, QTime(9, 0))});
+    const QString day = database::uploadDayText(cancelled);
+    QCOMPARE(waiting(), QStringList{QStringLiteral("%1|1506.25|Cancelled on %2 after its day was booked; Cashier "
+                                                   "Collection of %2 is posted (batch %3): unpost it and put the day "
+                                                   "to the book again to take 1,506.25 back.")
+                                        .arg(dates::isoDate(booked), day, collections)});
+    QCOMPARE(held(), QString("0.00"));
+    // Unposted: refused while the day's deposit is saved.
+    f.c().Execute(QStringLiteral("UPDATE CRB SET Posted = 0 WHERE Batch = ?"), {collections});
+    QCOMPARE(DepositFixture::refusal([&] { f.post(4, true, cancelled); }),
+             QStringLiteral("The bank deposit of %1 (batch %2) is saved: delete it in the Bank Deposit window before "
+                            "the day's collections are put to the book again.")
+                 .arg(day, deposit));
+    QCOMPARE(f.rows("SELECT COUNT(*) FROM CRBDT WHERE Batch = ?", {collections}), QStringList{"2"});
+    // The deposit deleted (its slips and rows taken away and saved), the day
+    // is booked again and takes the receipt back.
+    f.save("", "", cancelled);
+    QCOMPARE(f.lines(cancelled), QStringList{});
+    QCOMPARE(f.post(4, true, cancelled).batch, collections);
+    QCOMPARE(waiting(), QStringList{});
+    QCOMPARE(held(), QString("100.00"));
+    QCOMPARE(f.drawers(cancelled).format(), held());
   }
 
   // A point short of cash (its receipt cancelled after the cash went to the

@@ -363,8 +363,15 @@ void paidReceiptRenumbered(Month& m) {
   putChargesDay(m, on);
   QStringList notes;
   fees::retrieveFeeDay(m.c(), on, &notes);
-  const QString told =
-      QStringLiteral("Receipt %1 paid to %2 on voucher %3 is no longer reported by the hospital.").arg(receipt, doctor, voucher);
+  const QString debited =
+      m.c()
+          .Scalar(QStringLiteral("SELECT MIN(DrCode) FROM PFVoucherDetails WHERE ReceiptNum = ? AND DoctorID = ?"),
+                  {receipt, doctor})
+          .toString()
+          .trimmed();
+  const QString told = QStringLiteral("Receipt %1 paid to %2 on voucher %3 is no longer reported by the hospital: its "
+                                      "%4 stays debited on account %5, where the payment put it.")
+                           .arg(receipt, doctor, voucher, amount.format(QStringLiteral("#,##0.00")), debited);
   if (!notes.contains(told))
     unexpectedAnswer(QStringLiteral("the retrieval of %1 did not tell \"%2\"; it told: %3")
                          .arg(day(on), told, notes.join(QStringLiteral(" | "))));

@@ -756,10 +756,16 @@ Recordset paidFeesChanged(Connection& c, const QString& select, const QString& w
 }
 
 QString paidFeeChangedNote(const Recordset& rs) {
+  // A receipt gone: the program cannot tell which receipt, if any, stands
+  // for it, so the payment stays where it was booked, and the note says
+  // what stands there.
   if (rs.Int(QStringLiteral("Gone")) != 0)
-    return QStringLiteral("Receipt %1 paid to %2 on voucher %3 is no longer reported by the hospital.")
+    return QStringLiteral("Receipt %1 paid to %2 on voucher %3 is no longer reported by the hospital: its %4 stays "
+                          "debited on account %5, where the payment put it.")
         .arg(shownCode(rs.Text(QStringLiteral("ReceiptNum"))), shownCode(rs.Text(QStringLiteral("DoctorID"))),
-             rs.Text(QStringLiteral("PaidOn")).trimmed());
+             rs.Text(QStringLiteral("PaidOn")).trimmed(),
+             rs.Money(QStringLiteral("Amount")).format(QStringLiteral("#,##0.00")),
+             rs.Text(QStringLiteral("DrCode")).trimmed());
   return QStringLiteral("Receipt %1 %2 for %3; the hospital now reports %4.")
       .arg(shownCode(rs.Text(QStringLiteral("ReceiptNum"))),
            onVoucher(rs.Int(QStringLiteral("PaidSoFar")) != 0, rs.Text(QStringLiteral("DoctorID")),
@@ -793,7 +799,7 @@ Recordset spNotesPFVoucherDetails(Connection& c, const QVariantList& args) {
   for (const QString& reason : reasons)
     if (!reason.isEmpty()) notes << db::Row{reason};
   for (auto rs = paidFeesChanged(c, QStringLiteral("SELECT d.ReceiptNum AS ReceiptNum, d.DoctorID AS DoctorID, "
-                                                   "d.Amount AS Amount"),
+                                                   "d.Amount AS Amount, d.DrCode AS DrCode"),
                                  QStringLiteral(" AND n.ReceiptDate BETWEEN ? AND ? AND ") +
                                      QString(kindOf).replace(QStringLiteral("d."), QStringLiteral("n.")),
                                  Params{from, to});

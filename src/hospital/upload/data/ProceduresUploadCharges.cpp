@@ -23,12 +23,24 @@ QString chargeLineCentavosSql() {
   return documentCentavosSql(soFar, soFar + QStringLiteral(" - COALESCE(t.NetAmount, 0)"));
 }
 
+QString chargeLinesCentavosSql(const QString& where) {
+  // The running total is taken once per line, in a query of its own, and
+  // its rounding reads the column: written into the rounding's expression,
+  // each of its mentions would be a window of its own over the same sort.
+  const QString soFar = QStringLiteral("w.SoFar");
+  return QStringLiteral("(SELECT w.ChargeSlip, w.LineNo, w.ChargeDate, w.IDNum, w.RevenueID, w.ItemID, %1 AS Centavos "
+                        "FROM (SELECT t.ChargeSlip, t.LineNo, t.ChargeDate, t.IDNum, t.RevenueID, t.ItemID, "
+                        "COALESCE(t.NetAmount, 0) AS Net, SUM(COALESCE(t.NetAmount, 0)) OVER (PARTITION BY "
+                        "t.ChargeDate, t.ChargeSlip, t.IDNum ORDER BY t.LineNo ROWS UNBOUNDED PRECEDING) AS SoFar "
+                        "FROM BILLING.tbCharges t WHERE %2) w)")
+      .arg(documentCentavosSql(soFar, soFar + QStringLiteral(" - w.Net")), where);
+}
+
 QString admissionChargesSql(const QString& admission, const QString& before) {
   const QString dated =
       before.isEmpty() ? QString() : QStringLiteral(" AND (t.ChargeDate IS NULL OR t.ChargeDate < %1)").arg(before);
-  return QStringLiteral("CAST(COALESCE((SELECT SUM(s.Centavos) FROM (SELECT %1 AS Centavos FROM BILLING.tbCharges t "
-                        "WHERE t.IDNum = %2%3) s), 0) AS BIGINT)")
-      .arg(chargeLineCentavosSql(), admission, dated);
+  return QStringLiteral("CAST(COALESCE((SELECT SUM(s.Centavos) FROM %1 s), 0) AS BIGINT)")
+      .arg(chargeLinesCentavosSql(QStringLiteral("t.IDNum = %1%2").arg(admission, dated)));
 }
 
 namespace {
@@ -83,33 +95,34 @@ Recordset spIncomeUpload(Connection& c, const QVariantList& args) {
   const QString ar = codeArg(args, 2);
   if (ar.isEmpty()) refuse(self, QStringLiteral("Accounts receivable closing account is not yet set."));
   const QString discharge = uploadParameter(c, QStringLiteral("DISCHARGECODE"));
-  const QString amount = chargeLineCentavosSql();
   const QString outpatient = QStringLiteral("COALESCE(p.PatientType, 'I') = 'O'");
   // Binds the day, the discharge account, the closing account.
   const QString afterDischarge = QStringLiteral("p.DcrDate < ?");
+  // The day's lines and their centavos are read once for both sides (their
+  // parameters the day's bounds, first).
   const QString select =
       QStringLiteral(
-          "SELECT t.ChargeSlip AS Doc, t.LineNo AS Part, CASE WHEN %9 THEN -1 ELSE 0 END AS LineNo, 'AR' AS Tag, "
-          "CASE WHEN %9 THEN "
-          "COALESCE(%10, CAST(? AS TEXT)) ELSE CAST(? AS TEXT) END AS AccountCode, %1 AS Debit, 0 AS Credit, '' AS CostingCode, t.ChargeSlip AS RefNum, "
-          "t.IDNum AS IDNum, t.RevenueID AS RevenueID, t.ItemID AS ItemID, '' AS LinkCode, '' AS LinkName, "
-          "CASE WHEN %9 THEN 'The discharge account (DISCHARGECODE) is not set' ELSE '' END AS LinkNote "
-          "FROM BILLING.tbCharges t LEFT JOIN BILLING.tbPatient p ON p.IDNum = t.IDNum WHERE %8 "
+          "WITH d AS %8 "
+          "SELECT t.ChargeSlip AS Doc, t.LineNo AS Part, CASE WHEN %7 THEN -1 ELSE 0 END AS LineNo, 'AR' AS Tag, "
+          "CASE WHEN %7 THEN COALESCE(%9, CAST(? AS TEXT)) ELSE CAST(? AS TEXT) END AS AccountCode, t.Centavos AS "
+          "Debit, 0 AS Credit, '' AS CostingCode, t.ChargeSlip AS RefNum, t.IDNum AS IDNum, t.RevenueID AS RevenueID, "
+          "t.ItemID AS ItemID, '' AS LinkCode, '' AS LinkName, CASE WHEN %7 THEN 'The discharge account "
+          "(DISCHARGECODE) is not set' ELSE '' END AS LinkNote "
+          "FROM d t LEFT JOIN BILLING.tbPatient p ON p.IDNum = t.IDNum "
           "UNION ALL "
           "SELECT t.ChargeSlip, t.LineNo, 1, 'REVENUE', "
-          "CASE WHEN %2 THEN %3 ELSE %4 END, 0, %1, %5, t.ChargeSlip, t.IDNum, t.RevenueID, t.ItemID, %6 "
-          "FROM BILLING.tbCharges t LEFT JOIN BILLING.tbPatient p ON p.IDNum = t.IDNum %7 "
-          "WHERE %8")
-          .arg(amount, outpatient, revenueAccountSql("ChargeOutAcct"), revenueAccountSql("ChargeInAcct"),
-               revenueDeptSql(),
+          "CASE WHEN %1 THEN %2 ELSE %3 END, 0, t.Centavos, %4, t.ChargeSlip, t.IDNum, t.RevenueID, t.ItemID, %5 "
+          "FROM d t LEFT JOIN BILLING.tbPatient p ON p.IDNum = t.IDNum %6")
+          .arg(outpatient, revenueAccountSql("ChargeOutAcct"), revenueAccountSql("ChargeInAcct"), revenueDeptSql(),
                revenueLinkColumnsSql(QStringLiteral("t"),
                                      QStringLiteral("CASE WHEN %1 THEN 'out-patient account' ELSE 'in-patient account' "
                                                     "END")
                                          .arg(outpatient)),
-               revenueJoinsSql(QStringLiteral("t")), withinDaysSql(QStringLiteral("t.ChargeDate")), afterDischarge)
+               revenueJoinsSql(QStringLiteral("t")), afterDischarge,
+               chargeLinesCentavosSql(withinDaysSql(QStringLiteral("t.ChargeDate"))))
           .arg(dischargedPatientAccountSql(QStringLiteral("t.IDNum")));
   stageUploadLines(c, 1, day, userArg(args, 3), select,
-                   QVariantList{day, day, discharge, ar, day} << dayBounds(day) << dayBounds(day));
+                   QVariantList(dayBounds(day)) << day << day << discharge << ar << day);
   return {};
 }
 
@@ -296,8 +309,51 @@ db::Procedure notOffered(int kind) {
 
 }  // namespace
 
+namespace {
+
+// sp_Upload_TakeBacksWaiting() → ReceiptDate, ReceiptNum, IDNum, Patient,
+// Amount, Incomplete: the receipts the hospital cancelled after their day
+// was booked whose take-back waits: the collection of their cancel date's
+// day takes a receipt back, and that day's batch is posted, so nothing
+// takes it back until that day is unposted and put to the book again (it
+// then is). Each says so in Incomplete. Read only.
+Recordset spUploadTakeBacksWaiting(Connection& c, const QVariantList&) {
+  const QString cancelDay = dayOfSql(c, QStringLiteral("r.CancelDate"));
+  const auto rs = c.OpenRecordset(
+      QStringLiteral(
+          "SELECT %1 AS ReceiptDate, r.ORNo AS ReceiptNum, r.IDNum AS IDNum, TRIM(COALESCE(p.LastName, '') || "
+          "', ' || COALESCE(p.FirstName, '')) AS Patient, CAST(COALESCE(r.Amount, 0) AS BIGINT) AS Amount, h.Batch, "
+          "h.BatchDate, h.BatchType FROM BILLING.tbCashReceipt r JOIN CRB h ON h.BatchDate = %2 AND h.Cancelled = 0 "
+          "AND h.Posted <> 0 AND ((COALESCE(r.PaymentFor, '') = 'PH' AND h.BatchType = '15') OR "
+          "(COALESCE(r.PaymentFor, '') <> 'PH' AND h.BatchType IN ('4', '20'))) LEFT JOIN BILLING.tbPatient p ON "
+          "p.IDNum = r.IDNum WHERE NOT (%3) AND r.CancelDate IS NOT NULL AND EXISTS (SELECT 1 FROM tbAcctgLink ml "
+          "JOIN CRB mk ON mk.Batch = ml.BATCHNO AND mk.Cancelled = 0 WHERE ml.BookCode = 'CR' AND ml.RefNum = "
+          "r.ORNo AND ml.Amount >= 0 AND mk.BatchDate < h.BatchDate) AND NOT EXISTS (SELECT 1 FROM tbAcctgLink ml "
+          "JOIN CRB mk ON mk.Batch = ml.BATCHNO AND mk.Cancelled = 0 WHERE ml.BookCode = 'CR' AND ml.RefNum = "
+          "r.ORNo AND ml.Amount < 0) ORDER BY h.BatchDate, r.ORNo")
+          .arg(dayOfSql(c, QStringLiteral("r.TransDate")), cancelDay, receiptNotCancelledSql(QStringLiteral("r"))));
+  QVector<db::Row> rows;
+  for (const db::Row& r : rs.Rows()) {
+    const QDate on = r.value(6).toDate();
+    const UploadKind* k = uploadKind(r.value(7).toString().trimmed().toInt());
+    const QString why =
+        QStringLiteral("Cancelled on %1 after its day was booked; %2 of %1 is posted (batch %3): unpost it and put "
+                       "the day to the book again to take %4 back.")
+            .arg(uploadDayText(on), k ? k->ListText() : QStringLiteral("the collection"), r.value(5).toString().trimmed(),
+                 Currency::fromVariant(r.value(4), true).format(QStringLiteral("#,##0.00")));
+    rows << db::Row{r.value(0), r.value(1), r.value(2), r.value(3), r.value(4), why};
+  }
+  return Recordset({QStringLiteral("ReceiptDate"), QStringLiteral("ReceiptNum"), QStringLiteral("IDNum"),
+                    QStringLiteral("Patient"), QStringLiteral("Amount"), QStringLiteral("Incomplete")},
+                   rows);
+}
+
+}  // namespace
+
 void registerUploadChargeProcedures() {
   using db::ProcedureRegistry;
+  ProcedureRegistry::add(QStringLiteral("sp_Upload_TakeBacksWaiting"), spUploadTakeBacksWaiting,
+                         db::CallAtomicity::RefusesBeforeWriting);
   ProcedureRegistry::add(QStringLiteral("sp_IncomeUpload"), spIncomeUpload);
   ProcedureRegistry::add(QStringLiteral("sp_CollectionUpload"), spCollectionUpload);
   ProcedureRegistry::add(QStringLiteral("sp_PharmacyCollectionUpload"), spPharmacyCollectionUpload);

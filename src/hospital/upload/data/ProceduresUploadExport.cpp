@@ -50,15 +50,13 @@ QString liveUploadBatch(Connection& c, const UploadKind& k, const QDate& day) {
 void keepRevenueAccounts(Connection& c, const UploadKind& k, const QString& book, const QString& batch, bool written) {
   c.Execute(QStringLiteral("DELETE FROM tbUploadRevenueAccount WHERE BookCode = ? AND Batch = ?"), Params{book, batch});
   if (!written) return;
-  const auto plain = [&c](const QString& column) {
-    return uploadOrderSql(c, QStringLiteral("COALESCE(%1, '')").arg(column));
-  };
+  // The first account in that order is the least by its bytes: one pass
+  // over the day's credit lines grouped by code, no sort of them all.
   c.Execute(QStringLiteral("INSERT INTO tbUploadRevenueAccount (BookCode, Batch, RevenueID, AccountCode) "
-                           "SELECT ?, ?, RevenueID, AccountCode FROM (SELECT t.RevenueID, t.AccountCode, ROW_NUMBER() "
-                           "OVER (PARTITION BY t.RevenueID ORDER BY %1, %2) AS n FROM tbUploadData t WHERE "
-                           "t.UploadKind = ? AND t.Debit = 0 AND t.Credit <> 0 AND COALESCE(t.RevenueID, '') <> '' "
-                           "AND COALESCE(t.AccountCode, '') <> '') x WHERE n = 1")
-                .arg(plain(QStringLiteral("t.AccountCode")), plain(QStringLiteral("t.CostingCode"))),
+                           "SELECT ?, ?, t.RevenueID, MIN(%1) FROM tbUploadData t WHERE t.UploadKind = ? AND "
+                           "t.Debit = 0 AND t.Credit <> 0 AND COALESCE(t.RevenueID, '') <> '' AND "
+                           "COALESCE(t.AccountCode, '') <> '' GROUP BY t.RevenueID")
+                .arg(uploadOrderSql(c, QStringLiteral("t.AccountCode"))),
             Params{book, batch, k.Staged()});
 }
 
@@ -94,6 +92,16 @@ bool isCollection(const UploadKind& k) { return k.kind == 4 || k.kind == 20; }
 Recordset feesPaidFromOtherAccounts(Connection& c, const UploadKind& k, const QDate& day, const QString& credited,
                                     const QString& taken, const Params& takenParams) {
   if (!movesPaidFees(k)) return {};
+  // A collection takes up the fees of its own day's receipts. The charges
+  // take up a fee of a slip they book whatever day the fee was paid as of:
+  // the hospital may charge a paid receipt on another day than its own;
+  // the charges of the receipt's own day keep it while they book the slip.
+  const QString ofDay =
+      isCollection(k) ? QStringLiteral("d.ReceiptDate = ?")
+                      : QStringLiteral("(d.ReceiptDate = ? OR NOT EXISTS (SELECT 1 FROM tbAcctgLink ol JOIN AR oh ON "
+                                       "oh.Batch = ol.BATCHNO AND oh.Cancelled = 0 AND oh.BatchType IN ('1', '19') AND "
+                                       "oh.BatchDate = d.ReceiptDate WHERE ol.BookCode = 'AR' AND ol.RefNum = "
+                                       "d.ReceiptNum))");
   const QString collected =
       isCollection(k) ? QStringLiteral("1 = 1")
                       : QStringLiteral("NOT EXISTS (SELECT 1 FROM tbAcctgLink cl JOIN CRB ch ON ch.Batch = cl.BATCHNO "
@@ -104,9 +112,9 @@ Recordset feesPaidFromOtherAccounts(Connection& c, const UploadKind& k, const QD
   for (const QVariant& v : takenParams.positional()) p.add(v);
   return c.OpenRecordset(
       QStringLiteral("SELECT d.DrCode, CAST(SUM(d.Amount) AS BIGINT) FROM PFVoucherDetails d JOIN AP a ON "
-                     "a.Voucher = d.PFVoucher AND COALESCE(a.Cancelled, 0) = 0 WHERE d.ReceiptDate = ? AND "
+                     "a.Voucher = d.PFVoucher AND COALESCE(a.Cancelled, 0) = 0 WHERE %3 AND "
                      "COALESCE(d.DrCode, '') <> '' AND d.DrCode <> ? AND %1 AND %2 GROUP BY d.DrCode ORDER BY d.DrCode")
-          .arg(taken, collected),
+          .arg(taken, collected, ofDay),
       p);
 }
 
@@ -172,11 +180,39 @@ void keepIssuanceAccounts(Connection& c, const UploadKind& k, const QString& bat
             Params{batch, k.Staged()});
 }
 
+// The refusal of a day's collections put to the book again while the
+// day's bank deposit is saved; "" when they may be. The deposit's lines
+// keep each drawer's collection as it stood when the deposit was saved
+// (later dates' drawers begin from them), so the collections that counted
+// it stay as they are until the deposit is deleted; a day's first booking
+// is the one the deposit counted, or counts nothing yet.
+QString depositSavedRefusal(Connection& c, const UploadKind& k, const QDate& day) {
+  if (k.kind != 4 && k.kind != 20 && k.kind != 15) return {};
+  const QStringList kinds = k.kind == 15 ? QStringList{QStringLiteral("15")}
+                                         : QStringList{QStringLiteral("4"), QStringLiteral("20")};
+  const Params p{day, kinds.value(0), kinds.value(1, kinds.value(0))};
+  const bool bookedBefore =
+      c.Scalar(QStringLiteral("SELECT 1 FROM CRB WHERE BatchDate = ? AND BatchType IN (?, ?) AND Cancelled = 0"), p)
+          .isValid() ||
+      c.Scalar(QStringLiteral("SELECT 1 FROM Reports.tbUploadLog WHERE ReportDate = ? AND UploadKind IN (?, ?)"), p)
+          .isValid();
+  if (!bookedBefore) return {};
+  const bool saved =
+      c.Scalar(QStringLiteral("SELECT 1 FROM BILLING.tbCashDepositCOH WHERE depdate = ?"), Params{day}).isValid() ||
+      c.Scalar(QStringLiteral("SELECT 1 FROM BILLING.tbCashDepositSlips WHERE DepositDate = ?"), Params{day}).isValid();
+  if (!saved) return {};
+  const QString batch = liveUploadBatch(c, *uploadKind(12), day);
+  return QStringLiteral("The bank deposit of %1%2 is saved: delete it in the Bank Deposit window before the day's "
+                        "collections are put to the book again.")
+      .arg(uploadDayText(day), batch.isEmpty() ? QString() : QStringLiteral(" (batch %1)").arg(batch));
+}
+
 // The checks of a day before its batch is written; writes nothing.
 void checkExport(Connection& c, const char* self, const UploadKind& k, const QDate& day) {
   lockUploadKind(c, k.staged);
   if (isUploadDayPosted(c, k, day)) refuse(self, alreadyPostedMessage(day));
   if (const QString overlap = uploadedAsOverlap(c, k, day); !overlap.isEmpty()) refuse(self, overlap);
+  if (const QString deposit = depositSavedRefusal(c, k, day); !deposit.isEmpty()) refuse(self, deposit);
   if (retrievedDay(c, k.staged) != day)
     refuse(self, QStringLiteral("Data of %1 was not extracted. Retrieve it again.").arg(uploadDayText(day)));
   if (k.kind == 21)
@@ -244,16 +280,42 @@ Recordset spExportReport(Connection& c, const QVariantList& args) {
 void refreshPaidFeesMovedBack(Connection& c, const char* self, const QList<int>& kinds, const QList<QDate>& days,
                               const QString& posted);
 
-// The day's charges move back the paid fees whose receipts its collections
-// do not take up: once a collection of the day is written (or taken away),
-// the day's charges take up, or leave, the fees it no longer takes, or now
-// takes.
-void refreshChargesOfCollections(Connection& c, const char* self, const UploadKind& k, const QDate& day) {
-  if (!isCollection(k)) return;
-  refreshPaidFeesMovedBack(c, self, {1, 19}, {day},
+// The days other than `day` whose live charges book a slip numbered as a
+// receipt of a fee of `day` (a paid receipt the hospital charged on
+// another day).
+QList<QDate> otherDaysChargingFeesOf(Connection& c, const QDate& day) {
+  QList<QDate> days;
+  for (auto r = c.OpenRecordset(QStringLiteral("SELECT DISTINCT h.BatchDate FROM PFVoucherDetails d JOIN tbAcctgLink l "
+                                               "ON l.BookCode = 'AR' AND l.RefNum = d.ReceiptNum JOIN AR h ON h.Batch "
+                                               "= l.BATCHNO AND h.Cancelled = 0 AND h.BatchType IN ('1', '19') WHERE "
+                                               "d.ReceiptDate = ? AND h.BatchDate <> ? ORDER BY h.BatchDate"),
+                                Params{day, day});
+       !r.Eof(); r.MoveNext())
+    days << r.Date(0);
+  return days;
+}
+
+// The charges move back the paid fees whose receipts the collections of
+// the receipt's day do not take up: once a collection of the day is
+// written (or taken away), the charges that book those receipts (the day's,
+// and another day's for a receipt charged then) take up, or leave, the fees
+// it no longer takes, or now takes. Once the day's charges are written,
+// another day's charges that booked a fee of this day leave it to them, or
+// take it up again.
+void refreshChargesMovingFeesOf(Connection& c, const char* self, const UploadKind& k, const QDate& day) {
+  if (!movesPaidFees(k)) return;
+  if (isCollection(k))
+    refreshPaidFeesMovedBack(c, self, {1, 19}, {day},
+                             QStringLiteral("The doctors' fees paid from another account that batch %1 of %2 moves "
+                                            "back change with the day's collections, and the batch is posted: unpost "
+                                            "it first."));
+  const QList<QDate> others = otherDaysChargingFeesOf(c, day);
+  if (others.isEmpty()) return;
+  refreshPaidFeesMovedBack(c, self, {1, 19}, others,
                            QStringLiteral("The doctors' fees paid from another account that batch %1 of %2 moves back "
-                                          "change with the day's collections, and the batch is posted: unpost it "
-                                          "first."));
+                                          "change with the charges and collections of %3, and the batch is posted: "
+                                          "unpost it first.")
+                               .arg(QStringLiteral("%1"), QStringLiteral("%2"), uploadDayText(day)));
 }
 
 // A live batch whose relief read the open items of another batch: a
@@ -406,7 +468,7 @@ Recordset spExportARCR(Connection& c, const QVariantList& args) {
              {book.Code(), batch});
     }
     if (k.kind == 21) bookReadersFeeDay(c, day, QString());
-    refreshChargesOfCollections(c, self, k, day);
+    refreshChargesMovingFeesOf(c, self, k, day);
     rebookRelyingBatches(c, self, user, relying, batch);
     return Recordset({QStringLiteral("Batch"), QStringLiteral("IsNew")}, {db::Row{QString(), false}});
   }
@@ -451,7 +513,7 @@ Recordset spExportARCR(Connection& c, const QVariantList& args) {
                            "GROUP BY RefNum"),
             Params{kind, day, batch, book.Code(), k.Staged()});
   if (k.kind == 21) bookReadersFeeDay(c, day, batch);
-  refreshChargesOfCollections(c, self, k, day);
+  refreshChargesMovingFeesOf(c, self, k, day);
   relying << relyingBatches(c, k, batch);
   rebookRelyingBatches(c, self, user, relying, batch);
   return Recordset({QStringLiteral("Batch"), QStringLiteral("IsNew")}, {db::Row{batch, isNew}});
@@ -550,6 +612,10 @@ Recordset spRefreshPaidFeesMovedBack(Connection& c, const QVariantList& args) {
          !r.Eof(); r.MoveNext())
       days << r.Date(0);
   }
+  // The charges of another day that book a receipt of those days.
+  for (const QDate& day : QList<QDate>(days))
+    for (const QDate& other : otherDaysChargingFeesOf(c, day))
+      if (!days.contains(other)) days << other;
   refreshPaidFeesMovedBack(c, self, {1, 4, 19, 20}, days,
                            QStringLiteral("Voucher %1 pays doctors' fees that batch %2 of %3 moved back from another "
                                           "account, and the batch is posted: unpost it first.")

@@ -161,10 +161,17 @@ QString centavosSql(const QString& amount);
 // those of the running total before it (`before`).
 QString documentCentavosSql(const QString& upTo, const QString& before);
 
-// SQL of the centavos a charge line (alias t of BILLING.tbCharges) books:
-// its charge slip's lines of its day, of one admission, are rounded as one
-// document in line order.
+// SQL of the centavos a charge line (alias t of BILLING.tbCharges, in a
+// query that reads all its slip's lines of its day) books: its charge
+// slip's lines of its day, of one admission, are rounded as one document in
+// line order. Each mention is a window of its own: a query of many lines
+// reads chargeLinesCentavosSql instead.
 QString chargeLineCentavosSql();
+// SQL of a derived table of the charge lines of BILLING.tbCharges (alias t)
+// that `where` selects: ChargeSlip, LineNo, ChargeDate, IDNum, RevenueID,
+// ItemID and Centavos, what each line books: its charge slip's lines of its
+// day, of one admission, are rounded as one document in line order.
+QString chargeLinesCentavosSql(const QString& where);
 // SQL of an admission's charges as the daily charges book them: the sum of
 // its charge slips, each rounded as one document. `admission` is the SQL of
 // the admission's number (a column or a parameter); `before`, when given,
