@@ -17,6 +17,7 @@
 #include "TestMain.h"
 #include "VoucherRows.h"
 #include "app/module1.h"
+#include "books/journal/JournalSave.h"
 #include "hospital/fees/PFEntrySave.h"
 #include "hospital/fees/ReadersFeeSave.h"
 #include "hospital/fees/data/FeesData.h"
@@ -875,29 +876,42 @@ class TestPFVoucherSave : public QObject {
   }
 
   // The same paid receipt moved to the charges book, its day's collections
-  // and charges then posted by two clerks at once: the second waits for the
-  // first and moves the paid fee back from what the first booked, so 2021
-  // holds what is owed and 2029 nothing, in either order.
+  // and charges then posted by two clerks at once (or the collections
+  // deleted in the book window while the charges are posted): the second
+  // waits for the first and moves the paid fee back from what the first
+  // booked, so 2021 holds what is owed and 2029 nothing, in either order.
   void collectionsAndChargesOfOneDayAtOnce_data() {
-    QTest::addColumn<bool>("collectionsFirst");
-    QTest::newRow("collections held, charges wait") << true;
-    QTest::newRow("charges held, collections wait") << false;
+    QTest::addColumn<QString>("first");  // held open: "collections", "charges", or "removal" (the book window's)
+    QTest::newRow("collections held, charges wait") << "collections";
+    QTest::newRow("charges held, collections wait") << "charges";
+    QTest::newRow("collections removed in the book window, charges wait") << "removal";
   }
   void collectionsAndChargesOfOneDayAtOnce() {
-    QFETCH(bool, collectionsFirst);
+    QFETCH(QString, first);
     FeesFixture f;
     PaidReceiptMoved m(f, 4, 1);
     m.paidThenMoved(false);
     const QDate day = feeDay(5);
-    const int first = collectionsFirst ? 4 : 1, second = collectionsFirst ? 1 : 4;
     auto holder = f.db.openAnother();
     auto other = f.db.openAnother();
     QString refused;
     holder->BeginTrans();
-    m.post(*holder, first, day);
+    if (first == QLatin1String("removal")) {
+      // The day's collections deleted from the CR book as its window does.
+      const db::Recordset h = f.c().OpenRecordset(
+          QStringLiteral("SELECT Batch, RowVersion FROM CRB WHERE BatchType = '4' AND BatchDate = ? AND Cancelled = 0"),
+          {day});
+      books::journal::BatchEntry e;
+      e.book = QStringLiteral("CR");
+      e.batch = e.display = h.Text(0).trimmed();
+      e.rowVersion = h.Value(1).toLongLong();
+      books::journal::removeBatch(*holder, e);
+    } else {
+      m.post(*holder, first == QLatin1String("collections") ? 4 : 1, day);
+    }
     std::thread later([&] {
       try {
-        m.post(*other, second, day);
+        m.post(*other, first == QLatin1String("charges") ? 4 : 1, day);
       } catch (const hospital::upload::UploadRefusal& r) {
         refused = r.text;
       } catch (const AppError& e) {
@@ -908,6 +922,11 @@ class TestPFVoucherSave : public QObject {
     holder->CommitTrans();
     later.join();
     QCOMPARE(refused, QString());
+    if (first == QLatin1String("removal")) {
+      // The charges saw the collections gone and moved the paid fee back.
+      QCOMPARE(heldOn(f, "2029"), Currency());
+      m.post(f.c(), 4, day);
+    }
     m.post(f.c(), 4, feeDay(6));
     QCOMPARE(m.held(), m.owed());
     QVERIFY(waited);
