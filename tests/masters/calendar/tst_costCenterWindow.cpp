@@ -113,6 +113,7 @@ class TestCostCenterWindow : public QObject {
   void initTestCase() { ORV_REQUIRE_ENGINE(); }
   void editorSaves();
   void racingUsers();
+  void renamedMeanwhile();
   void deleteRefusedWhenUsed();
   void badRates_data();
   void badRates();
@@ -188,6 +189,35 @@ void TestCostCenterWindow::racingUsers() {
   test::click(f.button("cmdOpt(0)"));
   QCOMPARE(f.prompts.last().text, QStringLiteral("Cost center 'BILL' was deleted by another user; it was not saved."));
   QVERIFY(!f.db->Scalar(QStringLiteral("SELECT 1 FROM CSTCTR WHERE CstCtr = 'BILL'")).isValid());
+  ORV_VERIFY_PROMPTS(f.prompts);
+}
+
+// A cost center opened, renamed by another user, saved: refused, nothing
+// written, the entry kept; Cancel and open it again shows their name, and
+// the save then goes through.
+void TestCostCenterWindow::renamedMeanwhile() {
+  CostCenterWindowFixture f;
+  f.show();
+  auto other = f.db.openAnother();
+  f.select(QStringLiteral("LAB"));
+  test::chooseTab(f.w, kEdit);
+  f.typeAndLeave("txtDescription", QStringLiteral("CLINICAL LABORATORY"));
+  other->Call(QStringLiteral("sp_Update_CstCtr"),
+              {QStringLiteral("LAB"), QStringLiteral("LABORATORY SERVICES"), QStringLiteral("EDIT")});
+  f.prompts.answer(forms::vbOK);
+  test::click(f.button("cmdOpt(0)"));
+  QCOMPARE(f.prompts.last().text, QStringLiteral("This record was changed by another user. Cancel to see the changes."));
+  QCOMPARE(f.description(QStringLiteral("LAB")), QStringLiteral("LABORATORY SERVICES"));
+  QCOMPARE(f.box("txtDescription")->text(), QStringLiteral("CLINICAL LABORATORY"));
+  f.prompts.answer(forms::vbYes);
+  test::click(f.button("cmdOpt(1)"));
+  f.select(QStringLiteral("LAB"));
+  test::chooseTab(f.w, kEdit);
+  QCOMPARE(f.box("txtDescription")->text(), QStringLiteral("LABORATORY SERVICES"));
+  f.typeAndLeave("txtDescription", QStringLiteral("CLINICAL LABORATORY"));
+  f.prompts.answer(forms::vbOK);
+  test::click(f.button("cmdOpt(0)"));
+  QCOMPARE(f.description(QStringLiteral("LAB")), QStringLiteral("CLINICAL LABORATORY"));
   ORV_VERIFY_PROMPTS(f.prompts);
 }
 
