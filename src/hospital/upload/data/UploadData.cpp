@@ -7,24 +7,6 @@
 
 namespace orv::data {
 
-namespace {
-// What the upload keeps of a batch is a use of its accounts while the batch
-// lives (not cancelled).
-const char* const kLiveRevenueBatch =
-    "(BookCode = 'AR' AND EXISTS (SELECT 1 FROM AR h WHERE h.Batch = tbUploadRevenueAccount.Batch AND h.Cancelled = "
-    "0)) OR (BookCode = 'CR' AND EXISTS (SELECT 1 FROM CRB h WHERE h.Batch = tbUploadRevenueAccount.Batch AND "
-    "h.Cancelled = 0)) OR (BookCode = 'JV' AND EXISTS (SELECT 1 FROM JV h WHERE h.Batch = "
-    "tbUploadRevenueAccount.Batch AND h.Cancelled = 0))";
-const char* const kLiveJvBatch =
-    "EXISTS (SELECT 1 FROM JV h WHERE h.Batch = tbUploadIssuanceAccount.Batch AND h.Cancelled = 0)";
-const char* const kLiveArBatch =
-    "EXISTS (SELECT 1 FROM AR h WHERE h.Batch = tbUploadDischargeAccount.Batch AND h.Cancelled = 0)";
-const char* const kLiveOpenItemBatch =
-    "(BookCode = 'AR' AND EXISTS (SELECT 1 FROM AR h WHERE h.Batch = tbUploadOpenItem.Batch AND h.Cancelled = 0)) "
-    "OR (BookCode = 'CR' AND EXISTS (SELECT 1 FROM CRB h WHERE h.Batch = tbUploadOpenItem.Batch AND h.Cancelled = "
-    "0))";
-}  // namespace
-
 void register_hospital_upload() {
   database::registerUploadStagingProcedures();
   database::registerUploadChargeProcedures();
@@ -40,10 +22,10 @@ void register_hospital_upload() {
   schema::detail::appendUploadOpenItemSteps(steps.steps);
   schema::addSteps(std::move(steps));
   database::UseList::contribute(QStringLiteral("account"),
-                                {{"Hospital upload batches", "tbUploadRevenueAccount", "AccountCode", kLiveRevenueBatch},
-                                 {"Hospital upload batches", "tbUploadIssuanceAccount", "AccountCode", kLiveJvBatch},
-                                 {"Hospital upload batches", "tbUploadDischargeAccount", "AccountCode", kLiveArBatch},
-                                 {"Hospital upload batches", "tbUploadOpenItem", "AccountCode", kLiveOpenItemBatch}});
+                                {{"Hospital upload batches", "tbUploadRevenueAccount", "AccountCode"},
+                                 {"Hospital upload batches", "tbUploadIssuanceAccount", "AccountCode"},
+                                 {"Hospital upload batches", "tbUploadDischargeAccount", "AccountCode"},
+                                 {"Hospital upload batches", "tbUploadOpenItem", "AccountCode"}});
   // After the journal batches, the inventory and hospital links and the
   // doctors' fees: the demo's days.
   database::demo::addFill(125, database::demo::fillUploadDays);

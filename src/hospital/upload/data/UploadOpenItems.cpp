@@ -101,18 +101,18 @@ QString laterChargesOnClosingSql(const QString& admission) {
 
 namespace {
 
-// An AR or CR batch deleted from its book's window takes its open items and
-// the accounts it kept for its revenue codes with it; a JV batch cancelled,
-// the accounts of its stock issuance lines.
+// A batch deleted (AR, CR) or cancelled (JV) from its book's window takes
+// what the upload kept of it along: its open items, the accounts it
+// credited its revenue codes on, those of its stock issuance lines. So the
+// account use list, which counts these rows, counts live batches only.
 QString releaseUploadRecords(Connection& c, const JournalBook& book, const BatchState& s) {
-  if (book.Code() == QLatin1String("JV")) {
-    c.Execute(QStringLiteral("DELETE FROM tbUploadIssuanceAccount WHERE Batch = ?"), Params{s.batch});
-    return {};
-  }
-  c.Execute(QStringLiteral("DELETE FROM tbUploadOpenItem WHERE BookCode = ? AND Batch = ?"),
-            Params{book.Code(), s.batch});
   c.Execute(QStringLiteral("DELETE FROM tbUploadRevenueAccount WHERE BookCode = ? AND Batch = ?"),
             Params{book.Code(), s.batch});
+  if (book.Code() == QLatin1String("JV"))
+    c.Execute(QStringLiteral("DELETE FROM tbUploadIssuanceAccount WHERE Batch = ?"), Params{s.batch});
+  else
+    c.Execute(QStringLiteral("DELETE FROM tbUploadOpenItem WHERE BookCode = ? AND Batch = ?"),
+              Params{book.Code(), s.batch});
   return {};
 }
 
@@ -222,8 +222,16 @@ void placeOpenItemsOfLiveBatches(Connection& c) {
                        "x.ORNo = r.ORNo)")
             .arg(centavosSql(QStringLiteral("COALESCE(r.Amount, 0)")), onBatch("CRBDT", share), share),
         Params{discharge, discharge, ar, discharge, discharge, ar}, QStringLiteral("a payment on account"));
-  // The record now holds what the discharges kept of their companies.
+  // The record now holds what the discharges kept of their companies; and
+  // what the book windows left of batches they removed before goes.
   c.Execute(QStringLiteral("DELETE FROM tbUploadDischargeAccount"));
+  c.Execute(QStringLiteral(
+      "DELETE FROM tbUploadRevenueAccount WHERE NOT ((BookCode = 'AR' AND EXISTS (SELECT 1 FROM AR h WHERE h.Batch = "
+      "tbUploadRevenueAccount.Batch AND h.Cancelled = 0)) OR (BookCode = 'CR' AND EXISTS (SELECT 1 FROM CRB h WHERE "
+      "h.Batch = tbUploadRevenueAccount.Batch AND h.Cancelled = 0)) OR (BookCode = 'JV' AND EXISTS (SELECT 1 FROM JV "
+      "h WHERE h.Batch = tbUploadRevenueAccount.Batch AND h.Cancelled = 0)))"));
+  c.Execute(QStringLiteral("DELETE FROM tbUploadIssuanceAccount WHERE NOT EXISTS (SELECT 1 FROM JV h WHERE h.Batch = "
+                           "tbUploadIssuanceAccount.Batch AND h.Cancelled = 0)"));
 }
 
 }  // namespace
