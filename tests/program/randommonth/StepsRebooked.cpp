@@ -309,12 +309,13 @@ void receiptCancelledOnAPostedDay(Month& m) {
   postOrUnpost(m, QStringLiteral("CR"), QStringLiteral("('4')"), cancelled, false);
   QString refusal = putDay(m, 4, cancelled);
   if (refusal.contains(QLatin1String("deposit"), Qt::CaseInsensitive)) {
-    const auto b = liveBatchOf(m, QStringLiteral("CR"), QStringLiteral("('12')"), cancelled, false);
-    if (b) deleteBatchOf(m, QStringLiteral("CR"), QStringLiteral("('12')"), cancelled);
-    else {
-      m.step += QStringLiteral("; the deposit of %1 saved emptied").arg(day(cancelled));
-      hospital::upload::saveDeposit(m.c(), depositOf(m, cancelled, true, true));
-    }
+    // The deposit deleted as its window deletes it: the date saved with no
+    // drawer and no slip.
+    hospital::upload::DepositEntry none;
+    none.date = cancelled;
+    none.user = kUser;
+    m.step += QStringLiteral("; the deposit of %1 deleted").arg(day(cancelled));
+    hospital::upload::saveDeposit(m.c(), none);
     refusal = putDay(m, 4, cancelled);
   }
   if (!refusal.isEmpty()) return;
