@@ -51,9 +51,9 @@ Verdict doctorsFeeAccountsHoldTheirUnpaidFees(Month& m) {
               "u.AccountCode = '2029') AND NOT EXISTS (SELECT 1 FROM PFVoucherDetails d JOIN AP a ON a.Voucher = "
               "d.PFVoucher WHERE a.Cancelled = 0 AND d.ReceiptNum = f.RefNum AND d.DoctorID = f.DoctorID)"))
           .Money(0);
-  // A fee paid from 2029 whose receipt no live batch of its day takes up
-  // (its collection and its charges both gone from the books) stays
-  // debited there until its day is booked again.
+  // A fee paid from 2029 whose receipt no live batch takes up (its day's
+  // collection gone from the books, and no live charges batch of any day
+  // booking its slip) stays debited there until a day books it again.
   const Currency unbooked =
       m.c()
           .OpenRecordset(QStringLiteral(
@@ -61,8 +61,8 @@ Verdict doctorsFeeAccountsHoldTheirUnpaidFees(Month& m) {
               "a.Cancelled = 0 AND d.DrCode = '2029' AND NOT EXISTS (SELECT 1 FROM tbAcctgLink l JOIN CRB b ON b.Batch = "
               "l.BATCHNO AND b.Cancelled = 0 AND b.BatchType IN ('4', '20') AND b.BatchDate = d.ReceiptDate WHERE "
               "l.BookCode = 'CR' AND l.RefNum = d.ReceiptNum AND l.Amount >= 0) AND NOT EXISTS (SELECT 1 FROM tbAcctgLink "
-              "l JOIN AR b ON b.Batch = l.BATCHNO AND b.Cancelled = 0 AND b.BatchType IN ('1', '19') AND b.BatchDate = "
-              "d.ReceiptDate WHERE l.BookCode = 'AR' AND l.RefNum = d.ReceiptNum)"))
+              "l JOIN AR b ON b.Batch = l.BATCHNO AND b.Cancelled = 0 AND b.BatchType IN ('1', '19') WHERE l.BookCode = "
+              "'AR' AND l.RefNum = d.ReceiptNum)"))
           .Money(0);
   if (auto v = differ(QStringLiteral("2029 in the books / its fees not on a live voucher, less its paid fees no batch takes up"),
                       -booksBalance(m, QStringLiteral("2029"), m.last), onOther - unbooked))

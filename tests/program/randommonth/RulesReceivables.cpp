@@ -67,8 +67,9 @@ QString receivableOfCharge(Month& m, const QDate& charged, const QVariant& disch
 // pays on that day (a company's payment the account a live discharge
 // batch debited that company's share of that patient to, as noted when
 // the discharge day was put to the book, else its company's account, else
-// its business class's, else the discharge account; the patient's own the
-// discharge account once discharged on or before the day, the AR closing
+// its business class's, else the discharge account; the patient's own,
+// once discharged on or before the day, the account a live discharge put
+// the patient's share on, else the discharge account; the AR closing
 // account before); a card's amount is debited to the card's account. A
 // receipt the day takes back (cancelled after its own day was booked)
 // moves the other way. A company's payment and the patient's after the
@@ -82,6 +83,17 @@ QList<OpenItem> collectionItemsOf(Month& m, const QDate& on, bool pharmacy) {
        !d.Eof(); d.MoveNext()) {
     const auto noted = m.sharesBooked.constFind(bookedKey(2, dayOf(d.Value(0))));
     if (noted != m.sharesBooked.constEnd()) shares.insert(*noted);
+  }
+  // And where they put each patient's share, the latest booking last.
+  QMap<QString, std::pair<int, QString>> own;
+  for (auto d = m.c().OpenRecordset(QStringLiteral("SELECT BatchDate FROM AR WHERE BatchType = '2' AND Cancelled = 0"));
+       !d.Eof(); d.MoveNext()) {
+    const auto noted = m.itemsBooked.constFind(bookedKey(2, dayOf(d.Value(0))));
+    if (noted == m.itemsBooked.constEnd()) continue;
+    for (const OpenItem& i : noted->items)
+      if (i.party.startsWith(QLatin1String("P|")) && !i.follows && i.amount.raw() > 0 &&
+          (!own.contains(i.party) || own[i.party].first < noted->order))
+        own[i.party] = {noted->order, i.account};
   }
   QList<OpenItem> items;
   for (auto r = m.c().OpenRecordset(
@@ -116,7 +128,7 @@ QList<OpenItem> collectionItemsOf(Month& m, const QDate& on, bool pharmacy) {
       const QDate out = r.Value(4).isNull() ? QDate() : dayOf(r.Value(4));
       const bool discharged = out.isValid() && out <= on;
       paid.party = (discharged ? QStringLiteral("P|") : QStringLiteral("A|")) + patient;
-      paid.account = discharged ? discharge : ar;
+      paid.account = discharged ? own.value(paid.party, {0, discharge}).second : ar;
       paid.follows = discharged;
     }
     items << paid;
