@@ -12,6 +12,7 @@
 #include <QTableWidget>
 #include <QToolTip>
 
+#include "platform/forms/Fields.h"
 #include "platform/forms/Prompts.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/Clock.h"
@@ -209,6 +210,9 @@ ctlGrid::ctlGrid(QWidget* parent) : QWidget(parent) {
   entry_->setObjectName(QStringLiteral("txtEntry"));
   entry_->setFrame(false);
   entry_->hide();
+  // Whether the box opened by a click, a double-click or a key, what is
+  // typed replaces the cell's text.
+  forms::WholeTextOnEntry(entry_);
 
   button_ = new QPushButton(QStringLiteral("..."), this);
   button_->setObjectName(QStringLiteral("cmdEntry"));

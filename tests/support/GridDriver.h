@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QTest>
+#include <QWindow>
 
 #include "ui/ctlGrid.h"
 
@@ -26,6 +27,22 @@ inline void typeGridCell(ui::ctlGrid* g, int row, int col, const QString& text) 
   entry->selectAll();
   QTest::keyClicks(entry, text);
   QTest::keyClick(entry, Qt::Key_Return);
+}
+
+// Clicks a cell where a clerk's mouse does, once or twice in a row (a
+// double-click): through the window, so that each press reaches what shows
+// there then (the cell, or the entry box the first press opened over it).
+inline void clickCellOnScreen(ui::ctlGrid* g, int row, int col, bool twice = false) {
+  auto* table = g->findChild<QTableWidget*>(QStringLiteral("grdGrid"));
+  table->scrollTo(table->model()->index(row - 1, col - 1));
+  const QRect r = table->visualRect(table->model()->index(row - 1, col - 1));
+  QWidget* top = g->window();
+  // Where the cell shows: within the viewport and the window.
+  const QRect cellInTop(table->viewport()->mapTo(top, r.topLeft()), r.size());
+  const QRect viewportInTop(table->viewport()->mapTo(top, QPoint(0, 0)), table->viewport()->size());
+  const QPoint at = (cellInTop & viewportInTop & top->rect()).center();
+  if (twice) QTest::mouseDClick(top->windowHandle(), Qt::LeftButton, {}, at);
+  else QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, at);
 }
 
 }  // namespace orv::test

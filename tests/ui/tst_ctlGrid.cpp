@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+#include "GridDriver.h"
 #include "ScriptedPrompts.h"
 #include "TestMain.h"
 #include "platform/runtime/AppError.h"
@@ -140,6 +141,8 @@ class TestCtlGrid : public QObject {
   void enabledScrollAndTooltip();
   void scrollingWhileTypingAcceptsTheEntryFirst_data();
   void scrollingWhileTypingAcceptsTheEntryFirst();
+  void whatIsTypedReplacesTheCell_data();
+  void whatIsTypedReplacesTheCell();
 };
 
 void TestCtlGrid::keyFiltersAndAcceptedText_data() {
@@ -789,6 +792,49 @@ void TestCtlGrid::scrollingWhileTypingAcceptsTheEntryFirst() {
     QCOMPARE(host->grid->GetText(2, 1), QStringLiteral("CASH"));
     QCOMPARE(host->at(), QStringLiteral("2,1"));  // no advance
   }
+}
+
+void TestCtlGrid::whatIsTypedReplacesTheCell_data() {
+  QTest::addColumn<QString>("opening");
+  QTest::newRow("double-click") << "double-click";
+  QTest::newRow("double-click from another cell") << "double-click from another cell";
+  QTest::newRow("click") << "click";
+  QTest::newRow("arrow key") << "arrow key";
+  QTest::newRow("Enter in the cell before") << "Enter";
+}
+
+// However the entry box opens on an amount ("0.00"), by the mouse or a key,
+// it holds the cell's whole text selected: 1000 typed is 1,000.00, never
+// 0.1000 (a double-click once selected the digits after the point only).
+void TestCtlGrid::whatIsTypedReplacesTheCell() {
+  QFETCH(QString, opening);
+  auto host = openHost();
+  host->grid->SetText(2, 2, QStringLiteral("0.00"));
+  if (opening == QLatin1String("double-click")) {
+    orv::test::clickCellOnScreen(host->grid, 2, 2, true);
+  } else if (opening == QLatin1String("double-click from another cell")) {
+    host->start(1, 1);
+    host->type(QStringLiteral("cash"));
+    orv::test::clickCellOnScreen(host->grid, 2, 2, true);
+    QCOMPARE(host->grid->GetText(1, 1), QStringLiteral("CASH"));
+  } else if (opening == QLatin1String("click")) {
+    orv::test::clickCellOnScreen(host->grid, 2, 2);
+  } else if (opening == QLatin1String("arrow key")) {
+    host->start(1, 2);
+    QTest::keyClick(host->entry(), Qt::Key_Tab);  // out of the box, then back to the grid
+    host->table()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(host->table(), Qt::Key_Down);
+  } else {
+    host->grid->SetText(2, 1, QStringLiteral("CASH"));
+    host->start(2, 1);
+    host->enter();
+  }
+  QVERIFY(host->editing());
+  QCOMPARE(host->at(), QStringLiteral("2,2"));
+  QCOMPARE(host->entry()->selectedText(), QStringLiteral("0.00"));
+  host->type(QStringLiteral("1000"));
+  host->enter();
+  QCOMPARE(host->grid->GetText(2, 2), QStringLiteral("1,000.00"));
 }
 
 ORV_TEST_CLASS(TestCtlGrid)

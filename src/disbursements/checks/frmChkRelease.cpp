@@ -96,6 +96,9 @@ void frmChkRelease::buildControls(QWidget* w) {
 
   forms::EnterMovesOn(ui_.txtBank);
   forms::EnterMovesOn(ui_.txtCheckNum);
+  // The proposed number is selected whenever the box is entered, so that a
+  // number typed replaces it.
+  forms::WholeTextOnEntry(ui_.txtCheckNum);
   forms::EnterMovesOn(ui_.txtORNo);
   forms::EnterMovesOn(ui_.txtReceivedby);
   ui_.validation = new forms::FocusValidation(w, name());

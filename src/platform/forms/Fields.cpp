@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDateEdit>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -213,7 +214,75 @@ class EnterSendsTab : public QObject {
   }
 };
 
+// Selects a box's whole text on entry and keeps it selected through the
+// click (or double-click) that enters it: the presses, moves, double-click
+// and releases of that gesture never reach the box.
+class WholeTextSelector : public QObject {
+ public:
+  explicit WholeTextSelector(QLineEdit* box) : QObject(box), box_(box) {}
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::FocusIn: {
+        // Coming back from a message box or another window is no entry; the
+        // focus given to the box while a dialog was open (a pick list's
+        // choice proposing its text) arrives with the window, and is one.
+        const bool returning = away_;
+        away_ = false;
+        if (returning && windowReason(event)) break;
+        box_->selectAll();
+        fresh_ = true;
+        swallowing_ = false;
+        break;
+      }
+      case QEvent::FocusOut:
+        away_ = windowReason(event);
+        fresh_ = swallowing_ = false;
+        break;
+      case QEvent::KeyPress:
+        fresh_ = false;
+        break;
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonDblClick: {
+        if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) break;
+        const bool sameGesture =
+            swallowing_ || (gesture_.isValid() && gesture_.elapsed() <= QApplication::doubleClickInterval());
+        if (!fresh_ && !sameGesture) break;
+        if (fresh_) gesture_.start();
+        fresh_ = false;
+        swallowing_ = true;
+        box_->selectAll();
+        return true;
+      }
+      case QEvent::MouseMove:
+        return swallowing_ && (static_cast<QMouseEvent*>(event)->buttons() & Qt::LeftButton);
+      case QEvent::MouseButtonRelease:
+        if (!swallowing_ || static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) break;
+        swallowing_ = false;
+        return true;
+      default:
+        break;
+    }
+    return false;
+  }
+
+ private:
+  static bool windowReason(QEvent* event) {
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
+  }
+
+  QLineEdit* box_;
+  bool away_ = false;        // the focus left with its window (a dialog, another window)
+  bool fresh_ = false;       // entered, and neither clicked nor typed in since
+  bool swallowing_ = false;  // a press of the entering gesture is down
+  QElapsedTimer gesture_;    // since the entering gesture's first press
+};
+
 }  // namespace
+
+void WholeTextOnEntry(QLineEdit* box) { box->installEventFilter(new WholeTextSelector(box)); }
 
 void EnterMovesOn(QWidget* field) { field->installEventFilter(new EnterSendsTab(field)); }
 

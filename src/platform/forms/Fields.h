@@ -2,6 +2,7 @@
 #include <QString>
 
 class QDateEdit;
+class QLineEdit;
 class QWidget;
 
 namespace orv::forms {
@@ -18,5 +19,13 @@ void EnterMovesOn(QWidget* field);
 // and Enter leave it for the next field; the day, month and year are moved
 // between with the arrow keys or by typing.
 QDateEdit* NewDatePicker(QWidget* parent, const char* name, const QString& format);
+
+// The box's whole text is selected each time it is entered, by Tab, by a
+// click or by the program moving the focus there, so that what the clerk
+// types replaces it (a proposed number, a "0.00"). The click that enters
+// the box, and the first click in a box entered otherwise, select the whole
+// text instead of placing the cursor; so does a double-click begun then.
+// Any later click places the cursor as usual.
+void WholeTextOnEntry(QLineEdit* box);
 
 }  // namespace orv::forms

@@ -63,6 +63,8 @@ class TestCheckRelease : public QObject {
     subsystems::register_disbursements_checks();
   }
   void bankProposesTheLastIssuedNumber();
+  void typedNumberReplacesTheProposal_data();
+  void typedNumberReplacesTheProposal();
   void handOverMarksOnlyTheCheckShown();
   void directReleaseReplacesTheReceipt();
   void refusedChecks();
@@ -87,6 +89,47 @@ void TestCheckRelease::bankProposesTheLastIssuedNumber() {
     });
     QCOMPARE(shown, QString::fromLatin1(k.proposed));
   }
+}
+
+void TestCheckRelease::typedNumberReplacesTheProposal_data() {
+  QTest::addColumn<QString>("entering");
+  QTest::newRow("typed at once") << "at once";
+  QTest::newRow("clicked into at once") << "click";
+  QTest::newRow("Tab from the bank's button") << "Tab";
+}
+
+// The proposal is selected whenever the number's box is entered, by the
+// bank's choice, a click or a key: the number typed replaces it (typed
+// after it, 104520000555 was "Check is not found on file.").
+void TestCheckRelease::typedNumberReplacesTheProposal() {
+  QFETCH(QString, entering);
+  test::ChecksFixture f;
+  f.setParameter("ISDIRECTCHECKRELEASE", "Y");
+  f.addCheck(QStringLiteral("CV-1"), QStringLiteral("000555"), test::kChecksBDO);
+  QString payee;
+  checkReleaseWindow([&](QWidget* w) {
+    chooseReleaseBank(w, "BDO");
+    auto* box = releaseBox(w, "txtCheckNum");
+    QCOMPARE(box->text(), QStringLiteral("104520"));
+    QVERIFY(box->hasFocus());
+    QWidget* top = w->window();
+    const auto clickBox = [&] {
+      QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, box->mapTo(top, box->rect().center()));
+    };
+    if (entering == QLatin1String("click")) {
+      clickBox();
+    } else if (entering == QLatin1String("Tab")) {
+      test::find<QPushButton>(w, QStringLiteral("cmdCashInBank"))->setFocus(Qt::TabFocusReason);
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    QVERIFY(box->hasFocus());
+    QTest::keyClicks(box, QStringLiteral("000555"));
+    test::pressEnter(box);
+    QApplication::processEvents();
+    payee = releaseBox(w, "txtPayee")->text();
+  });
+  QCOMPARE(f.prompts.messages().join(u'|'), QString());  // nothing refused
+  QVERIFY(!payee.isEmpty());
 }
 
 // Hand-over asks first; Yes marks the check of the chosen bank only, No

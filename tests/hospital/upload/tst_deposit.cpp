@@ -838,6 +838,28 @@ class TestDeposit : public QObject {
     ORV_VERIFY_PROMPTS(f.prompts);
   }
 
+  // A double-click on a slip's "0.00" opens the cell with its whole text
+  // selected: 1000 typed is 1,000.00 and Deposits reads it (the part after
+  // the point alone was once selected: 0.1000, shown 0.10).
+  void doubleClickedAmountIsReplaced() {
+    DepositFixture f;
+    QString cell, totals;
+    f.fromCRBook(f.day, [&](frmDepositBatch& form) {
+      ui::ctlGrid* g = DepositFixture::grid(form, "grdEntry");
+      test::typeGridCell(g, 1, F::scCode, "2");
+      QCOMPARE(g->GetText(1, F::scAmount), QStringLiteral("0.00"));
+      test::clickCellOnScreen(g, 1, F::scAmount, true);
+      auto* entry = g->findChild<QLineEdit*>(QStringLiteral("txtEntry"));
+      QTest::keyClicks(entry, QStringLiteral("1000"));
+      QTest::keyClick(entry, Qt::Key_Return);
+      cell = g->GetText(1, F::scAmount);
+      totals = DepositFixture::totals(form);
+    });
+    QCOMPARE(cell, QStringLiteral("1,000.00"));
+    QCOMPARE(totals.section(u'|', 0, 0), QStringLiteral("1,000.00"));
+    ORV_VERIFY_PROMPTS(f.prompts);
+  }
+
   // An amount typed wrong on a slip or a cash-on-hand line: "1O000" with the
   // letter O stays as typed, framed red, and Enter refuses it naming the
   // column (never 1,000.00), the box keeping the typed text; pasted text that
