@@ -82,7 +82,8 @@ class frmAPVEntry : public forms::Form {
   void cboType_Validate();
   void cboTerms_Validate();
   void dtpDueDate_Validate(bool& cancel);
-  void setNewMode();
+  // A new voucher; its number box locked unless the clerk is to type another.
+  void setNewMode(bool lockNumber = true);
 
   // Invoice lines.
   void grdInvoice_ValidateEntry(bool& cancel);
