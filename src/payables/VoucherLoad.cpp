@@ -124,6 +124,7 @@ std::optional<LoadedVoucher> loadVoucher(db::Connection& c, const QString& numbe
   while (v.endsWith(u' ')) v.chop(1);
   const auto paid = c.Call(QStringLiteral("sp_GetAPVPaid"), {v});
   if (!paid.Eof()) out.state.paid = moneyOrZero(paid, QStringLiteral("amtPaid"));
+  if (!out.state.paid.isZero()) out.state.payer = database::payingDocument(c, v);
   readVoucherJournal(c, out);
   readVoucherInvoices(c, out.entry);
   QList<app::clsDocumentAmount> advances;

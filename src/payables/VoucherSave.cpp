@@ -308,10 +308,18 @@ std::optional<VoucherRefusal> supplierEditRefusal(const database::VoucherState& 
   return std::nullopt;
 }
 
+QString paidEditRefusalText(const database::PayingDocument& payer) {
+  const QString tail = QStringLiteral(" the AP Voucher Number. You can no longer edit it.");
+  if (payer.kind == QLatin1String("DM"))
+    return QStringLiteral("Debit memo %1 has been applied to").arg(payer.number) + tail;
+  if (payer.kind == QLatin1String("JV")) return QStringLiteral("JV batch %1 adjusts").arg(payer.number) + tail;
+  if (payer.kind == QLatin1String("AR") || payer.kind == QLatin1String("CR"))
+    return QStringLiteral("%1 batch %2 has been applied to").arg(payer.kind, payer.number) + tail;
+  return QStringLiteral("Check has been prepared for") + tail;
+}
+
 std::optional<VoucherRefusal> editRefusal(const database::VoucherState& s, const QString& feeKind) {
-  if (!s.paid.isZero())
-    return VoucherRefusal{QStringLiteral("Check has been prepared for the AP Voucher Number. You can no longer edit it."),
-                          true};
+  if (!s.paid.isZero()) return VoucherRefusal{paidEditRefusalText(s.payer), true};
   if (s.cancelled) return VoucherRefusal{QStringLiteral("Voucher number was cancelled! Please enter another.")};
   if (s.posted) return VoucherRefusal{QStringLiteral("Voucher number was already posted! Please enter another.")};
   if (s.feeKind != feeKind.trimmed().toUpper()) {

@@ -153,6 +153,13 @@ QString approvalLostQuestion(const QString& shownVoucher, const database::Vouche
 // period's counter. Called inside the save's transaction.
 void advanceVoucherCounters(db::Connection& c, const QString& voucher, const QString& period);
 
+// The refusal of an edit of a voucher something pays, naming what: "Check
+// has been prepared for the AP Voucher Number. You can no longer edit it."
+// where a check voucher holds it, else the debit memo or batch, in the same
+// words ("Debit memo DM000001 has been applied to the AP Voucher Number.
+// …", "JV batch 2 adjusts the AP Voucher Number. …").
+QString paidEditRefusalText(const database::PayingDocument& payer);
+
 // Why a stored voucher may no longer change, in the order the user is told:
 // paid, cancelled, posted, a fee voucher (or one not of the fee kind asked
 // for), from receipts, other payables; none when it may.

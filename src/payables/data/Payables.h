@@ -9,6 +9,21 @@
 
 namespace orv::database {
 
+// The document that holds a paid voucher, as a refusal names it. Kind
+// "CD" for a check voucher, "DM" for a debit memo, else the paying batch's
+// book ("JV", "AR", "CR"); the number as the clerk sees it (a JV batch's
+// printed number). Empty when nothing pays the voucher.
+struct PayingDocument {
+  QString kind;
+  QString number;
+};
+
+// What holds the voucher: of the live documents whose links to it do not
+// cancel out, a check voucher first, then a debit memo, a JV batch, an AR or
+// CR batch (a check voucher whose check was voided, and the batch that
+// voided it, last), the lowest number of its kind.
+PayingDocument payingDocument(db::Connection& c, const QString& voucher);
+
 // What decides whether a payables voucher may still change.
 struct VoucherState {
   bool exists = false;
@@ -19,6 +34,7 @@ struct VoucherState {
   bool fromRR = false;
   bool others = false;
   Currency paid;  // sp_GetAPVPaid
+  PayingDocument payer;  // read with paid, when it is not zero
   qint64 rowVersion = 0;  // raised by every sp_Update_AP
   // A fee voucher's kind (PFVoucher.VoucherType: "PF", "RF", "PE"); empty
   // for any other voucher.

@@ -14,6 +14,7 @@
 #include "payables/data/PayablesData.h"
 #include "database/ProcedureSupport.h"
 #include "payables/data/VoucherWriting.h"
+#include "payables/data/VoucherBalances.h"
 #include "platform/db/Bulk.h"
 #include "platform/db/Procedures.h"
 #include "platform/runtime/AppError.h"
@@ -545,7 +546,30 @@ VoucherState lockVoucher(Connection& c, const QString& voucher) {
   if (!s.exists) return s;
   const auto paid = c.Call(QStringLiteral("sp_GetAPVPaid"), {s.voucher});
   if (!paid.Eof()) s.paid = paid.Money(QStringLiteral("amtPaid"));
+  if (!s.paid.isZero()) s.payer = payingDocument(c, s.voucher);
   return s;
+}
+
+PayingDocument payingDocument(Connection& c, const QString& voucher) {
+  QString v = voucher;
+  while (v.endsWith(u' ')) v.chop(1);
+  const QString voidedCheck = voidedCheckVoucherSql(QStringLiteral("p.CVNo"));
+  const QString voidingBatch = QStringLiteral(
+      "EXISTS (SELECT 1 FROM CHECKS vb WHERE vb.AdjustBook = 'JV' AND vb.Batch = p.CVNo AND vb.Cancelled = 0)");
+  const auto rs = c.OpenRecordset(
+      QStringLiteral("SELECT CASE WHEN p.CVSeries = 'CD' AND p.CVNo LIKE 'DM%' THEN 'DM' ELSE p.CVSeries END AS Kind, "
+                     "CASE WHEN p.CVSeries = 'JV' THEN COALESCE(NULLIF(MAX(j.PrintJVBatch), ''), p.CVNo) "
+                     "ELSE p.CVNo END AS Shown, "
+                     "CASE WHEN (p.CVSeries = 'CD' AND %2) OR (p.CVSeries = 'JV' AND %3) THEN 9 "
+                     "WHEN p.CVSeries = 'CD' AND p.CVNo NOT LIKE 'DM%' THEN 0 WHEN p.CVSeries = 'CD' THEN 1 "
+                     "WHEN p.CVSeries = 'JV' THEN 2 WHEN p.CVSeries = 'AR' THEN 3 ELSE 4 END AS Ord "
+                     "FROM APCDB p LEFT JOIN JV2 j ON p.CVSeries = 'JV' AND j.Batch = p.CVNo "
+                     "WHERE p.APVoucher = ? AND %1 GROUP BY p.CVSeries, p.CVNo HAVING SUM(p.Amount) <> 0 "
+                     "ORDER BY 3, p.CVNo LIMIT 1")
+          .arg(liveLinkSql(QStringLiteral("p")), voidedCheck, voidingBatch),
+      Params{v});
+  if (rs.Eof()) return {};
+  return {rs.Text(0).trimmed(), rs.Text(1).trimmed()};
 }
 
 namespace {

@@ -24,6 +24,7 @@
 #include "masters/payees/clsVendor.h"
 #include "payables/VoucherLines.h"
 #include "payables/other/OtherFields.h"
+#include "payables/VoucherSave.h"
 #include "payables/other/OtherPayablesSave.h"
 #include "platform/forms/Busy.h"
 #include "platform/forms/Controls.h"
@@ -425,7 +426,7 @@ void frmAPOthers::txtVoucher_Validate(bool& cancel) {
   // The same number accepted again loads nothing anew.
   if (!EntryMode.isEmpty() && number == acceptedNumber_) return;
   if (!app::GetAPVPaid(number).isZero()) {
-    MsgBox(QStringLiteral("Check has been prepared for the AP Voucher Number. You can no longer edit it."),
+    MsgBox(payables::paidEditRefusalText(database::payingDocument(DBConnection(), otherRTrim(number))),
            forms::vbInformation);
     cancel = true;
     return;
