@@ -528,7 +528,8 @@ Recordset spReportAPVoucher(Connection& c, const QVariantList& args) {
       return c.OpenRecordset(
           QStringLiteral("SELECT i.APVoucher AS Voucher, i.SeqNo AS SeqNo, i.Invoice AS Invoice, i.Amount AS Amount, "
                          "i.AmountVAT AS AmountVAT, COALESCE(w.TaxCode, '') AS TaxCode, COALESCE(w.TaxRate, 0) AS TaxRate, "
-                         "COALESCE(w.Amount, 0) AS Withheld, i.Amount - COALESCE(w.Amount, 0) AS Net "
+                         "COALESCE(i.AmountDiscount, 0) AS Discount, COALESCE(w.Amount, 0) AS Withheld, "
+                         "i.Amount - COALESCE(i.AmountDiscount, 0) - COALESCE(w.Amount, 0) AS Net "
                          "FROM INVOICE i LEFT JOIN APWTAX w ON w.Voucher = i.APVoucher AND w.SeqNo = i.SeqNo "
                          "WHERE i.APVoucher BETWEEN ? AND ? AND i.Source = 'AP' ORDER BY i.APVoucher, i.SeqNo"),
           range);

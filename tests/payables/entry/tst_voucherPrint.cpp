@@ -80,14 +80,15 @@ void TestVoucherPrint::eachVoucherOnItsOwnPage() {
 }
 
 // The invoices' headings and figures each stand clear of the next, VAT of
-// ATC as much as any: no two read as one ("VAT ATC", "120.00 WC158").
+// ATC as much as any: no two read as one ("VAT ATC", "120.00 WC158"); the
+// discount stands between the amount and the VAT.
 void TestVoucherPrint::invoiceColumnsStandApart() {
   TestDatabase db(TestDatabase::Demo);
   writeVoucher(db.conn(), QStringLiteral("2026030101"), QStringLiteral("APD03-001-26"), {1120});
   const reports::Document doc = test::layoutAPVouchers(db.conn(), QStringLiteral("APD03-001-26"), QStringLiteral("APD03-001-26"));
   const QString page = doc.pageText(0);
-  QVERIFY2(page.contains(QLatin1String("Invoices | Amount | VAT | ATC | Rate | Withheld | Net")), qPrintable(page));
-  QVERIFY2(page.contains(QLatin1String("INV-2026030101-1 | 1,120.00 | 120.00 | WC158 |")), qPrintable(page));
+  QVERIFY2(page.contains(QLatin1String("Invoices | Amount | Discount | VAT | ATC | Rate | Withheld | Net")), qPrintable(page));
+  QVERIFY2(page.contains(QLatin1String("INV-2026030101-1 | 1,120.00 | 0.00 | 120.00 | WC158 |")), qPrintable(page));
   const QStringList joined = test::runTogether(doc, 0, 4.0f);
   QVERIFY2(joined.isEmpty(), qPrintable(joined.join(QStringLiteral(", "))));
 }
