@@ -229,6 +229,7 @@ void frmBuildVendors::buildControls(QWidget* w) {
                        ui_.txtContact, ui_.txtAddress1, ui_.txtAddress2, ui_.txtTelNo, ui_.txtFaxNo, ui_.txtTIN,
                        ui_.txtVAT, ui_.txtWTXRate, ui_.txtVATRate, ui_.txtInRate})
     forms::EnterMovesOn(e);
+  forms::EnterMovesOn(ui_.cboClass);
   for (QLineEdit* e : {ui_.txtCompany, ui_.txtLastName, ui_.txtFirstName, ui_.txtMiddleName})
     on(e, &QLineEdit::textEdited, e->objectName() + QStringLiteral("_KeyPress"), [e] {
       const int at = e->cursorPosition();
@@ -567,13 +568,22 @@ void frmBuildVendors::cmdOption_1_Click() {
 }
 
 void frmBuildVendors::cmdEditVendor_Click() {
-  if (ui_.txtCode->text().trimmed().isEmpty() || mode_ == QStringLiteral("NEW")) return;
-  LockEntries(false);
-  if (ui_.lvwVendors->currentIndex().isValid() &&
-      ui_.list->codeAt(ui_.lvwVendors->currentIndex().row()) == ui_.txtCode->text())
+  if (ui_.txtCode->text().trimmed().isEmpty()) return;
+  const bool listed = ui_.lvwVendors->currentIndex().isValid();
+  if (mode_ == QStringLiteral("NEW")) {
+    // A new payee being typed is no payee to edit; after one was saved the
+    // locked "NEW" entry stands for the payee the list marks, the one just
+    // saved, and that one is edited.
+    if (adding_ || !listed) return;
+    LockEntries(false);
     LoadItem();
-  else
-    LoadAcct();  // the payee shown, when the list's mark moved (a search) or went (a refresh)
+  } else {
+    LockEntries(false);
+    if (listed && ui_.list->codeAt(ui_.lvwVendors->currentIndex().row()) == ui_.txtCode->text())
+      LoadItem();
+    else
+      LoadAcct();  // the payee shown, when the list's mark moved (a search) or went (a refresh)
+  }
   mode_ = QStringLiteral("EDIT");
   ui_.cmdOpt_0->setEnabled(true);
   ui_.cmdOpt_1->setEnabled(true);

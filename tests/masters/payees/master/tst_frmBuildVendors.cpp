@@ -200,6 +200,8 @@ void FrmBuildVendorsTest::savedUnchangedLeavesTheRowAsItWas() {
 
 // A new payee starts without a class; its name is typed in capitals and
 // sent as typed, apostrophe and all; the code comes from the database.
+// Enter in the Classification list moves on. After the save, "&Edit Vendor"
+// edits the payee just added.
 void FrmBuildVendorsTest::addsANewPayee() {
   FrmBuildVendorsFixture f;
   f.show();
@@ -207,6 +209,12 @@ void FrmBuildVendorsTest::addsANewPayee() {
   QCOMPARE(f.shownCode(), QStringLiteral("NEW"));
   QCOMPARE(f.c<QComboBox>("cboClass")->currentIndex(), 0);
   QVERIFY(!f.c<QPushButton>("cmdOption_1")->isEnabled());
+  auto* classes = f.c<QComboBox>("cboClass");
+  classes->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(classes, Qt::Key_Return);
+  QApplication::processEvents();
+  QVERIFY(QApplication::focusWidget() != classes);
+  QVERIFY(f.form.window()->isAncestorOf(QApplication::focusWidget()));
   typeInto(f.c("txtCompany"), QStringLiteral("o'brien & sons"));
   typeInto(f.c("txtTIN"), QStringLiteral("123-456-789"));
   f.prompts.answer(forms::vbOK);
@@ -222,6 +230,18 @@ void FrmBuildVendorsTest::addsANewPayee() {
   QCOMPARE(f.shownCode(), QStringLiteral("NEW"));  // ready for the next one, locked
   QVERIFY(f.c<QPushButton>("cmdOption_1")->isEnabled());
   QVERIFY(f.model()->rowOfCode(QStringLiteral("V0001")) >= 0);
+
+  click(f.c<QPushButton>("cmdEditVendor"));
+  QCOMPARE(f.shownCode(), QStringLiteral("V0001"));
+  QCOMPARE(f.c("txtCompany")->text(), QStringLiteral("O'BRIEN & SONS"));
+  QVERIFY(!f.c("txtTIN")->isReadOnly());
+  QVERIFY(f.c<QPushButton>("cmdOpt_0")->isEnabled());
+  typeInto(f.c("txtTIN"), QStringLiteral("987-654-321"));
+  f.prompts.answer(forms::vbOK);
+  click(f.c<QPushButton>("cmdOpt_0"));
+  QCOMPARE(f.prompts.messages().last(), QStringLiteral("Vendor information has been updated."));
+  QCOMPARE(f.db->Scalar(QStringLiteral("SELECT TIN FROM VEND WHERE VendorID = 'V0001'")).toString(),
+           QStringLiteral("987-654-321"));
   ORV_VERIFY_PROMPTS(f.prompts);
 }
 
