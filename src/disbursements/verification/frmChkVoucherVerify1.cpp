@@ -20,6 +20,7 @@
 #include "platform/forms/Prompts.h"
 #include "platform/forms/modLayout.h"
 #include "platform/runtime/DateText.h"
+#include "ui/LookupProtocol.h"
 #include "ui/ctlGrid.h"
 
 namespace orv::disbursements {
@@ -180,7 +181,9 @@ void frmChkVoucherVerify1::buildControls(QWidget* w) {
      [this] { txtCheckNum_Validate(); });
   ui_.validation = new forms::FocusValidation(w, name());
   ui_.validation->onValidate(ui_.txtBank, [this](bool& cancel) { txtBank_Validate(cancel); });
-  ui_.validation->onValidate(ui_.txtCheckNum, [this](bool&) { txtCheckNum_Validate(); });
+  ui_.validation->onValidate(ui_.txtCheckNum, [this](bool&) { txtCheckNum_Validate(true); });
+  // A number typed or proposed anew is looked up again when the box is left.
+  QObject::connect(ui_.txtCheckNum, &QLineEdit::textChanged, w, [this] { lookedUp_.clear(); });
   // The bank button opens the list itself.
   for (QWidget* b : std::initializer_list<QWidget*>{ui_.cmdOption2, ui_.cmdCashInBank})
     ui_.validation->setCausesValidation(b, false);
@@ -267,9 +270,13 @@ void frmChkVoucherVerify1::txtBank_Validate(bool& cancel) {
     cancel = BankID_ == 0;
     return;
   }
+  // The bank chosen last, looked up again by its code: gone since, the
+  // look-up says so (a code names no bank's name, so the list never opens
+  // on it) and the box is not left.
   bank::clsBank b;
   b.Search(QString::number(BankID_));
   if (!b.Found()) {
+    ui::ShowItemDoesNotExist();
     cancel = true;
     return;
   }
@@ -277,12 +284,16 @@ void frmChkVoucherVerify1::txtBank_Validate(bool& cancel) {
   ui_.txtCheckNum->setText(GetNextCheckNo(DBConnection(), BankID_, CheckNum_, app::Parameters().CheckFormat()));
 }
 
-void frmChkVoucherVerify1::txtCheckNum_Validate() {
+void frmChkVoucherVerify1::txtCheckNum_Validate(bool leaving) {
+  // Enter looked the number up and told what it found: leaving the box
+  // after it tells it again no more.
+  if (leaving && !lookedUp_.isEmpty() && ui_.txtCheckNum->text() == lookedUp_) return;
   QString number = ui_.txtCheckNum->text().trimmed();
   if (!number.isEmpty() && database::isAllDigits(number) && number.size() <= 18) {
     number = database::formatNumber(number.toLongLong(), app::Parameters().CheckFormat());
     ui_.txtCheckNum->setText(number);
   }
+  if (!leaving) lookedUp_ = ui_.txtCheckNum->text();
   Clear_Values();
   ui_.lblTransType->clear();
   // A number may repeat in a bank (a cancelled check and its reissue): the

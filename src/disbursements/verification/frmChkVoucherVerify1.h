@@ -40,7 +40,9 @@ class frmChkVoucherVerify1 : public forms::Form {
   void Clear_Values();
   void chooseBank(const QString& text);
   void txtBank_Validate(bool& cancel);
-  void txtCheckNum_Validate();
+  // Looks the number in the box up; leaving: the box is being left, which
+  // looks up nothing that Enter just looked up.
+  void txtCheckNum_Validate(bool leaving = false);
   void LoadCV(const QString& cvNo);
   void LoadVoucherList(const QString& cvNo);
   void LoadWTax(const QString& cvNo);
@@ -88,6 +90,7 @@ class frmChkVoucherVerify1 : public forms::Form {
   qint64 CheckNum_ = 0;
   QString bankShown_;
   QString CVNo_;
+  QString lookedUp_;  // the number Enter looked up, while the box still holds it
   Currency TotalDebit_, TotalCredit_;
 };
 

@@ -48,6 +48,7 @@ class TestVerifyCheck : public QObject {
   void whichCheckOfANumber_data();
   void whichCheckOfANumber();
   void withholdingPageOffForZul();
+  void eachRefusalToldOnce();
 };
 
 // The proposal is the bank's first number without a check; a check found
@@ -152,6 +153,28 @@ void TestVerifyCheck::withholdingPageOffForZul() {
     verifyChecks([&](const VerificationWindow& v) { enabled = v.ctl<QTabWidget>("tabVoucher")->isTabEnabled(1); });
     QCOMPARE(enabled, app::Client != QLatin1String("ZUL"));
   }
+}
+
+// A number not on file is told once: by Enter, and leaving the box after it
+// with Tab tells nothing more. The bank chosen last, gone since (another
+// clerk took it away), is told by the bank look-up when the bank box is
+// left, and the box keeps the focus.
+void TestVerifyCheck::eachRefusalToldOnce() {
+  VerificationFixture f;
+  f.prompts.answer(forms::vbOK).answer(forms::vbOK);
+  bool bankKept = false;
+  verifyChecks([&](const VerificationWindow& v) {
+    lookUp(v, QStringLiteral("123"));
+    QTest::keyClick(v.ctl<QLineEdit>("txtCheckNum"), Qt::Key_Tab);
+    f.c().Execute(QStringLiteral("UPDATE BANK SET BankID = 99 WHERE BankID = 1"));
+    auto* bank = v.ctl<QLineEdit>("txtBank");
+    bank->setFocus(Qt::BacktabFocusReason);
+    QTest::keyClick(bank, Qt::Key_Tab);
+    bankKept = bank->hasFocus();
+  });
+  QCOMPARE(f.prompts.messages(), (QStringList{"Check not found.", "Item does not exists."}));
+  QVERIFY(bankKept);
+  ORV_VERIFY_PROMPTS(f.prompts);
 }
 
 ORV_TEST_CLASS(TestVerifyCheck)
