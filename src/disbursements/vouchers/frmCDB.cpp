@@ -150,11 +150,11 @@ const ui::BookEntry kCDBEntries[] = {
 };
 
 // Six buttons, each a short caption and its entry's name as the tip; "post"
-// runs the closing of the month, as "Close Period" does.
+// runs the closing of the month, as "Close Period" does, and is tipped so.
 const ui::BookButton kCDBButtons[] = {
     {"prepare", "Prepare", "Check Preparation", "mnuChkPrepare"},
     {"print", "Print", "Check Printing", "mnuChk1"},
-    {"post", "Post", "Post Checks", "mnuChk9"},
+    {"post", "Post", "Close Period", "mnuChk9"},
     {"cancel", "Cancel", "Cancel Check", "mnuChk2"},
     {"register", "Register", "Check Register (by Check No)", "mnuRpt1"},
     {"close", "Close", "Close", "mnuExit"},

@@ -130,12 +130,13 @@ const EntryOption kEntryOptions[] = {
 
 // Toolbar buttons. "enter" is the regular voucher entry for two clients,
 // the supplier vouchers' receipts for every other; "enterfa" shows its
-// form.
+// form; "post" closes the month, as "&Close Period" does, and its tip says
+// so (the vouchers are posted from the menu).
 const ui::BookButton kAPButtons[] = {
     {"enter", "Enter", "Enter/Edit Batch Invoice"},
     {"enterfa", "Fixed Assets", "Voucher Fixed-Asset Deliveries", nullptr, "frmRRHeaderFA"},
     {"print", "Print", "Print AP Voucher", "mnuInv1"},
-    {"post", "Post", "Post Batch Invoice", "mnuInv7"},
+    {"post", "Post", "Close Period", "mnuInv7"},
     {"cancel", "Cancel", "Cancel AP Voucher", "mnuInv2"},
     {"register", "Register", "AP Voucher Register", "mnuRep12"},
     {"close", "Close", "Close", "mnuExit"},

@@ -170,7 +170,7 @@ void TestCDBookWindow::settingsDecideTheEntries() {
 
 // An entry of another part of the program is greyed until its action or
 // form is registered, then runs it on the CD book; the toolbar's "post"
-// runs the closing of the month, as "Close Period" does.
+// runs the closing of the month, as "Close Period" does, and its tip says so.
 void TestCDBookWindow::registeredActionsLightUp() {
   CDBWindowFixture f;
   f.setParameter("ENABLEDEBITMEMO", "Y");
@@ -190,6 +190,7 @@ void TestCDBookWindow::registeredActionsLightUp() {
   f.entry("post")->trigger();
   f.entry("mnuDebitMemo")->trigger();
   QCOMPARE(f.opened, (QStringList{"frmCDB.mnuChkReceive@CD", "frmCDB.mnuChk9@CD", "frmDebitMemo"}));
+  QCOMPARE(f.entry("post")->toolTip(), QStringLiteral("Close Period"));
 }
 
 void TestCDBookWindow::doctorsGuards_data() {

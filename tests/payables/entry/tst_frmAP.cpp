@@ -138,7 +138,8 @@ void TestAPWindow::switchesAndRights() {
 }
 
 // An entry whose form or action is not there stays greyed; registering it
-// enables the entry and its toolbar button, and runs it.
+// enables the entry and its toolbar button, and runs it. The button "Post"
+// closes the month as "&Close Period" does, and its tip says so.
 void TestAPWindow::registeredActionsEnableEntries() {
   FrmAPFixture f;
   f.book();
@@ -157,6 +158,7 @@ void TestAPWindow::registeredActionsEnableEntries() {
   f.entry("post")->trigger();
   f.entry("mnuGen1")->trigger();
   QCOMPARE(f.opened, (QStringList{"frmAP.mnuInv7", "frmAP.mnuInv7", "frmBuildVendors"}));
+  QCOMPARE(f.entry("post")->toolTip(), QStringLiteral("Close Period"));
   f.entry("close")->trigger();
   QVERIFY(!book.IsLoaded());
 }
