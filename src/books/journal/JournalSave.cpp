@@ -175,6 +175,17 @@ bool hasApplication(db::Connection& c, const QString& batch) {
       .isValid();
 }
 
+QString applicationQuestion(db::Connection& c, const QString& batch) {
+  if (!hasApplication(c, batch)) return {};
+  const QList<bank::AdjustedByDocument> checks = bank::checksAdjustedBy(c, QStringLiteral("JV"), batch.trimmed());
+  if (checks.isEmpty())
+    return QStringLiteral("This batch was applied to AP vouchers. Saving it replaces that application. "
+                          "Do you wish to continue?");
+  return QStringLiteral("This batch voided check %1 of %2 and takes back its payments of AP vouchers. Saving it "
+                        "keeps that application as it is. Do you wish to continue?")
+      .arg(checks.first().checkNo.trimmed(), checks.first().bank.trimmed());
+}
+
 qint64 currentVersion(db::Connection& c, const QString& book, const QString& batch) {
   const database::BatchState s = database::lockBatch(c, bookOf(book), batch);
   return s.exists && !s.cancelled && !s.posted ? s.rowVersion : -1;

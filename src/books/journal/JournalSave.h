@@ -57,6 +57,12 @@ void removeBatch(db::Connection& c, const BatchEntry& entry);
 // vouchers (rows of line 0), which a save of its lines replaces.
 bool hasApplication(db::Connection& c, const QString& batch);
 
+// The question a save of a stored JV batch asks first, saying what the save
+// does to its application to payables vouchers; empty when it has none. A
+// batch that voided a check keeps its application (what the void takes back
+// of the check's payments): the question says so, naming the check.
+QString applicationQuestion(db::Connection& c, const QString& batch);
+
 // The header's version now; -1 when the batch is not on file, cancelled
 // or posted.
 qint64 currentVersion(db::Connection& c, const QString& book, const QString& batch);

@@ -536,12 +536,12 @@ void frmJournEntry::cmdOption0_Click() {
       MsgBox(QStringLiteral("Please select a department for account %1.").arg(g->GetText(r, jcCode)), vbInformation);
       return;
     }
-  // The JV application writes the same payables links as the batch's lines.
-  if (isJV() && !isNew() && hasApplication(app::DBConnection(), batch_) &&
-      MsgBox(QStringLiteral("This batch was applied to AP vouchers. Saving it replaces that application. "
-                            "Do you wish to continue?"),
-             vbYesNo | vbQuestion | forms::vbDefaultButton2) != vbYes)
-    return;
+  // The JV application writes the same payables links as the batch's lines;
+  // a void's batch keeps them.
+  if (isJV() && !isNew())
+    if (const QString question = applicationQuestion(app::DBConnection(), batch_);
+        !question.isEmpty() && MsgBox(question, vbYesNo | vbQuestion | forms::vbDefaultButton2) != vbYes)
+      return;
   Save_Routine();
 }
 

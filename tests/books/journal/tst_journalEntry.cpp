@@ -15,6 +15,7 @@
 #include "books/journal/data/JournalBatches.h"
 #include "books/journal/data/JournalSave.h"
 #include "books/journal/frmJournEntry.h"
+#include "platform/runtime/DateText.h"
 #include "ui/ctlGrid.h"
 
 using namespace orv;
@@ -104,6 +105,7 @@ class TestJournalEntry : public QObject {
   void payablesLineOfThisBatch();
   void ownVoucherLineReopensAndCancelKeepsTheLine();
   void editCancelAndChangedBatch();
+  void resavingAnAppliedBatchAsks_data();
   void resavingAnAppliedBatchAsks();
   void saveStopsAtARefusedCell_data();
   void saveStopsAtARefusedCell();
@@ -343,13 +345,35 @@ void TestJournalEntry::editCancelAndChangedBatch() {
            QStringList{QStringLiteral("Batch 1 was changed by another user. Close it and open it again.")});
 }
 
+void TestJournalEntry::resavingAnAppliedBatchAsks_data() {
+  QTest::addColumn<bool>("voids");
+  QTest::addColumn<QString>("question");
+  QTest::newRow("applied") << false
+                           << "This batch was applied to AP vouchers. Saving it replaces that application. "
+                              "Do you wish to continue?";
+  QTest::newRow("a check's void") << true
+                                  << "This batch voided check 104890 of BDO - CURRENT ACCOUNT 0012-3456-78 and takes "
+                                     "back its payments of AP vouchers. Saving it keeps that application as it is. "
+                                     "Do you wish to continue?";
+}
+
 // Saving the lines of a JV batch that was applied to payables vouchers
-// replaces that application: the user is asked first, and No saves nothing.
+// replaces that application; the batch that voided a check keeps it (what
+// the void takes back of the check's payments). The user is asked first,
+// told which, and No saves nothing.
 void TestJournalEntry::resavingAnAppliedBatchAsks() {
+  QFETCH(bool, voids);
+  QFETCH(QString, question);
   EntryFixture f("JV");
   f.apVoucher(QStringLiteral("V300"), 500, test::TestDatabase::demoDate());
   f.c().Call(QStringLiteral("sp_Insert_APCDB"), {QStringLiteral("V300"), QStringLiteral("1"), QStringLiteral("200.00"),
                                                  QStringLiteral("2010"), QStringLiteral("JV"), 0});
+  if (voids)
+    f.c().Execute(QStringLiteral("INSERT INTO CHECKS (CVNo, GLBank, CheckNo, ChkDate, Amount, BankID, Period, "
+                                 "Date_Adjusted, Batch, AdjustBook) VALUES ('000901', '1021', '104890', ?, ?, 1, ?, "
+                                 "?, '1', 'JV')"),
+                  db::Params{test::TestDatabase::demoDate(), db::Params::money(Currency(200)),
+                             dates::period(test::TestDatabase::demoDate()), test::TestDatabase::demoDate()});
   f.prompts.answer(vbNo);
   test::whenModal([&](QWidget*) {
     f.click("cmdOption0");
@@ -358,9 +382,7 @@ void TestJournalEntry::resavingAnAppliedBatchAsks() {
   });
   QVERIFY(f.form().Edit(QStringLiteral("1")));
   f.verifyPrompts();
-  QCOMPARE(f.prompts.last().text,
-           QStringLiteral("This batch was applied to AP vouchers. Saving it replaces that application. "
-                          "Do you wish to continue?"));
+  QCOMPARE(f.prompts.last().text, question);
   QCOMPARE(f.count(QStringLiteral("SELECT count(*) FROM APCDB WHERE CVNo = '1' AND CVSeries = 'JV' AND SeqNo = 0")), 1);
   QCOMPARE(f.count(QStringLiteral("SELECT RowVersion FROM JV WHERE Batch = '1'")), 1);
 }
