@@ -99,7 +99,9 @@ Recordset spIncomeUpload(Connection& c, const QVariantList& args) {
   // Binds the day, the discharge account, the closing account.
   const QString afterDischarge = QStringLiteral("p.DcrDate < ?");
   // The day's lines and their centavos are read once for both sides (their
-  // parameters the day's bounds, first).
+  // parameters the day's bounds, first). PostgreSQL reads them into each
+  // side: a table it writes aside has no statistics, and the joins of a
+  // day's lines to the links are then planned for a few rows.
   const QString select =
       QStringLiteral(
           "WITH d AS %8 "
@@ -119,7 +121,8 @@ Recordset spIncomeUpload(Connection& c, const QVariantList& args) {
                                                     "END")
                                          .arg(outpatient)),
                revenueJoinsSql(QStringLiteral("t")), afterDischarge,
-               chargeLinesCentavosSql(withinDaysSql(QStringLiteral("t.ChargeDate"))))
+               (c.isPostgres() ? QStringLiteral("NOT MATERIALIZED ") : QString()) +
+                   chargeLinesCentavosSql(withinDaysSql(QStringLiteral("t.ChargeDate"))))
           .arg(dischargedPatientAccountSql(QStringLiteral("t.IDNum")));
   stageUploadLines(c, 1, day, userArg(args, 3), select,
                    QVariantList(dayBounds(day)) << day << day << discharge << ar << day);
