@@ -286,7 +286,8 @@ void dischargeAccountChangedAfterDischarges(Month& m) {
 // its deposit saved. The hospital then cancels the first payment with the
 // later day's date. The clerk unposts that day and puts it to the book
 // again (where the program refuses over the saved deposit, the deposit is
-// taken back first), and posts it again: the payment is taken back there.
+// taken back first; booked again under the saved deposit, it fails the
+// month), and posts it again: the payment is taken back there.
 void receiptCancelledOnAPostedDay(Month& m) {
   if (spare("receipt-cancelled-on-posted-day")) return;
   if (m.today == m.first || monthClosedIn(m, "CR")) return;
@@ -308,6 +309,10 @@ void receiptCancelledOnAPostedDay(Month& m) {
   m.c().Execute(QStringLiteral("UPDATE BILLING.tbCashReceipt SET Status = 'C', CancelDate = ? WHERE ORNo = ?"), {cancelled, no});
   postOrUnpost(m, QStringLiteral("CR"), QStringLiteral("('4')"), cancelled, false);
   QString refusal = putDay(m, 4, cancelled);
+  // Booked again under its saved deposit, the day's drawers would keep what
+  // the deposit saved while the collections moved: taken, it fails the month.
+  if (refusal.isEmpty() && depositSaved(m, cancelled))
+    unexpectedAnswer(QStringLiteral("the collections of %1 were put to the book again under its saved deposit").arg(day(cancelled)));
   if (refusal.contains(QLatin1String("deposit"), Qt::CaseInsensitive)) {
     // The deposit deleted as its window deletes it: the date saved with no
     // drawer and no slip.
