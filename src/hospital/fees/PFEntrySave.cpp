@@ -1,6 +1,7 @@
 #include "hospital/fees/PFEntrySave.h"
 
 #include "hospital/fees/data/FeesData.h"
+#include "hospital/upload/data/UploadData.h"
 #include "platform/runtime/StoredText.h"
 
 #include <algorithm>
@@ -100,6 +101,9 @@ static payables::SavedVoucher savePFEntryVoucherOnce(db::Connection& c, const PF
       throw VoucherRefusal{refused};
 
   db::Transaction t(c);
+  // A voucher saved again may release fees, which rewrites the upload
+  // batches that moved them: the upload's lock before any fee's.
+  if (!e.voucher.trimmed().isEmpty()) database::lockUploadForFees(c);
   requireFeeVoucherKind(c, e.voucher, database::kFeeKindPE);
   // The receipts draw their days' sequence numbers as a day's retrieval
   // does: each day is held first, in date order, so the two never draw the

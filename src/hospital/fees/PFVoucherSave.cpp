@@ -5,6 +5,7 @@
 
 #include "app/clsParameters.h"
 #include "hospital/fees/data/FeesData.h"
+#include "hospital/upload/data/UploadData.h"
 #include "platform/db/Bulk.h"
 #include "platform/runtime/StoredText.h"
 
@@ -169,6 +170,9 @@ static payables::SavedVoucher savePFVoucherOnce(db::Connection& c, const PFVouch
     throw payables::VoucherRefusal{QStringLiteral("The voucher amount must be greater than zero.")};
 
   db::Transaction t(c);
+  // A voucher saved again may release fees, which rewrites the upload
+  // batches that moved them: the upload's lock before any fee's.
+  if (!entry.voucher.trimmed().isEmpty()) database::lockUploadForFees(c);
   // The receipts first, in OR-number order, as a hand-entered save takes
   // them: one receipt's payments are checked one save after the other.
   QStringList receipts;

@@ -209,8 +209,9 @@ struct PaidReceiptMoved {
   // What the books hold on the two accounts (2021 past what it held before).
   QString held() { return accounts(heldOn(f, "2021") - before2021, heldOn(f, "2029")); }
   // What is owed: the hospital's doctors' fees of the days booked (its live
-  // receipts' and its charges' lines of "MD"), less the fee paid.
-  QString owed() {
+  // receipts' and its charges' lines of "MD"), less the fee paid (none once
+  // its voucher is cancelled).
+  QString owed(const Currency& paid = Currency(4000)) {
     const Currency cashMD =
         f.c()
             .OpenRecordset(QStringLiteral("SELECT COALESCE(SUM(d.NetAmount), 0) FROM BILLING.tbCashReceiptDetail d "
@@ -225,7 +226,7 @@ struct PaidReceiptMoved {
                                                                  "ChargeDate >= ? AND ChargeDate < ?"),
                                                   {chargeDay, chargeDay.addDays(1)})
                                    .Money(0);
-    return accounts(cashMD + chargedMD - Currency(4000), Currency());
+    return accounts(cashMD + chargedMD - paid, Currency());
   }
 };
 
@@ -880,18 +881,26 @@ class TestPFVoucherSave : public QObject {
   // deleted in the book window while the charges are posted): the second
   // waits for the first and moves the paid fee back from what the first
   // booked, so 2021 holds what is owed and 2029 nothing, in either order.
+  // The fee's voucher cancelled while the day's charges are posted waits
+  // for the upload's lock before the voucher's rows, and drops the move
+  // from the batches as the post left them.
   void collectionsAndChargesOfOneDayAtOnce_data() {
     QTest::addColumn<QString>("first");  // held open: "collections", "charges", or "removal" (the book window's)
-    QTest::newRow("collections held, charges wait") << "collections";
-    QTest::newRow("charges held, collections wait") << "charges";
-    QTest::newRow("collections removed in the book window, charges wait") << "removal";
+    QTest::addColumn<QString>("second");  // "post" (the other kind), or "cancel" (the fee's voucher)
+    QTest::newRow("collections held, charges wait") << "collections" << "post";
+    QTest::newRow("charges held, collections wait") << "charges" << "post";
+    QTest::newRow("collections removed in the book window, charges wait") << "removal" << "post";
+    QTest::newRow("charges held, the fee's voucher cancelled waits") << "charges" << "cancel";
   }
   void collectionsAndChargesOfOneDayAtOnce() {
     QFETCH(QString, first);
+    QFETCH(QString, second);
     FeesFixture f;
     PaidReceiptMoved m(f, 4, 1);
     m.paidThenMoved(false);
     const QDate day = feeDay(5);
+    const QString voucher =
+        f.c().Scalar(QStringLiteral("SELECT PFVoucher FROM PFVoucherDetails WHERE ReceiptNum = 'OR-R1801'")).toString();
     auto holder = f.db.openAnother();
     auto other = f.db.openAnother();
     QString refused;
@@ -911,7 +920,10 @@ class TestPFVoucherSave : public QObject {
     }
     std::thread later([&] {
       try {
-        m.post(*other, first == QLatin1String("charges") ? 4 : 1, day);
+        if (second == QLatin1String("cancel"))
+          other->Call(QStringLiteral("sp_APVCancel"), {voucher, QStringLiteral("E0002")});
+        else
+          m.post(*other, first == QLatin1String("charges") ? 4 : 1, day);
       } catch (const hospital::upload::UploadRefusal& r) {
         refused = r.text;
       } catch (const AppError& e) {
@@ -928,7 +940,7 @@ class TestPFVoucherSave : public QObject {
       m.post(f.c(), 4, day);
     }
     m.post(f.c(), 4, feeDay(6));
-    QCOMPARE(m.held(), m.owed());
+    QCOMPARE(m.held(), m.owed(second == QLatin1String("cancel") ? Currency() : Currency(4000)));
     QVERIFY(waited);
   }
 

@@ -602,6 +602,12 @@ void refreshPaidFeesMovedBack(Connection& c, const char* self, const QList<int>&
 Recordset spRefreshPaidFeesMovedBack(Connection& c, const QVariantList& args) {
   const char* self = "sp_Refresh_PaidFeesMovedBack";
   const QString voucher = db::arg(args, 0).toString().trimmed();
+  // The upload's lock, which the voucher's save or cancel took before the
+  // voucher's rows (sp_Lock_UploadForFeeVoucher); a caller that did not
+  // holds rows a day's post may wait for, so it never waits here.
+  if (!tryUploadLock(c))
+    refuse(self, QStringLiteral("Another clerk is putting the hospital's upload to the book: save again when that is "
+                                "done."));
   QList<QDate> days;
   if (const QDate day = db::arg(args, 1).toDate(); day.isValid()) {
     days << day;
@@ -620,6 +626,17 @@ Recordset spRefreshPaidFeesMovedBack(Connection& c, const QVariantList& args) {
                            QStringLiteral("Voucher %1 pays doctors' fees that batch %2 of %3 moved back from another "
                                           "account, and the batch is posted: unpost it first.")
                                .arg(voucher, QStringLiteral("%1"), QStringLiteral("%2")));
+  return {};
+}
+
+// sp_Lock_UploadForFeeVoucher(voucher): the upload's lock, taken by a
+// voucher's cancel before its rows when it is a doctors' fee voucher (its
+// fees released rewrite the upload batches that moved them).
+Recordset spLockUploadForFeeVoucher(Connection& c, const QVariantList& args) {
+  if (c.Scalar(QStringLiteral("SELECT 1 FROM PFVoucherDetails WHERE PFVoucher = ?"),
+               Params{db::arg(args, 0).toString().trimmed()})
+          .isValid())
+    lockUploadForFees(c);
   return {};
 }
 
@@ -642,6 +659,7 @@ void lockUploadBatchRemoval(Connection& c, const JournalBook& book, const QStrin
 void registerUploadExportProcedures() {
   addBatchRemovalLock(lockUploadBatchRemoval);
   db::ProcedureRegistry::add(QStringLiteral("sp_Refresh_PaidFeesMovedBack"), spRefreshPaidFeesMovedBack);
+  db::ProcedureRegistry::add(QStringLiteral("sp_Lock_UploadForFeeVoucher"), spLockUploadForFeeVoucher);
   db::ProcedureRegistry::add(QStringLiteral("sp_ExportReport"), spExportReport,
                              db::CallAtomicity::RefusesBeforeWriting);
   db::ProcedureRegistry::add(QStringLiteral("sp_Export_ARCR"), spExportARCR);

@@ -24,6 +24,15 @@ constexpr qint32 kUploadLock = 0;
 constexpr qint32 kReadersFeeListLock = 21;
 }  // namespace
 
+void lockUploadForFees(Connection& c) {
+  if (c.isPostgres()) c.Execute(QStringLiteral("SELECT pg_advisory_xact_lock(?, ?)"), Params{kUploadLockKey, kUploadLock});
+}
+
+bool tryUploadLock(Connection& c) {
+  if (!c.isPostgres()) return true;
+  return c.Scalar(QStringLiteral("SELECT pg_try_advisory_xact_lock(?, ?)"), Params{kUploadLockKey, kUploadLock}).toBool();
+}
+
 void lockUploadKind(Connection& c, int stagedKind) {
   if (!c.isPostgres()) return;
   // One lock for every kind: each kind's day reads what the others booked

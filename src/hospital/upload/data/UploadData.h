@@ -28,6 +28,17 @@ void registerUploadReportProcedures();
 // workers and with room to sort a day's lines in memory.
 void lockUploadKind(db::Connection& c, int stagedKind);
 
+// The upload's lock alone, without the settings of lockUploadKind: a fee
+// voucher's save or cancel that may release paid fees takes it before any
+// row of the voucher or its fees, since a fee released rewrites the upload
+// batches that moved it (sp_Refresh_PaidFeesMovedBack). So a save and a
+// day's post take the locks in one order: the upload's first.
+void lockUploadForFees(db::Connection& c);
+
+// The upload's lock if it is free or already the caller's, without
+// waiting: false while another transaction holds it.
+bool tryUploadLock(db::Connection& c);
+
 // The lock of the readers' fees list until the caller's transaction ends:
 // the readers' fees kind takes it after the upload's lock
 // (lockUploadKind(21)), first in its day's retrieval and "Post to Book". Every save that puts a readers' fee on a

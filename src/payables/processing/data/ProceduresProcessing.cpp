@@ -17,6 +17,10 @@ namespace {
 // left where their day credits them (sp_Refresh_PaidFeesMovedBack).
 db::Recordset spAPVCancel(db::Connection& c, const QVariantList& args) {
   const QString key = payables::voucherKey(textArg(args, 0));
+  // A doctors' fee voucher's cancel rewrites upload batches: the upload's
+  // lock comes before the voucher's, as in a day's post.
+  if (db::ProcedureRegistry::find(QStringLiteral("sp_Lock_UploadForFeeVoucher")))
+    c.Call(QStringLiteral("sp_Lock_UploadForFeeVoucher"), {key});
   const VoucherState s = lockVoucher(c, key);
   if (!s.exists) refuse("sp_APVCancel", QStringLiteral("Voucher does not exist."), errNotOnFile);
   if (s.cancelled) refuse("sp_APVCancel", QStringLiteral("Voucher was already cancelled."));
