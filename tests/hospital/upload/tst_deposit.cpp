@@ -491,14 +491,19 @@ class TestDeposit : public QObject {
   // is posted), and the drawers take it off on that same day, so that what
   // they hold is what 1010 holds every day, whether the receipt's month is
   // still open or its cash receipts book already closed. The cashier check
-  // finds it booked and taken back (nothing amiss).
+  // finds it booked and taken back (nothing amiss). The receipt's own day
+  // booked again after the take-back (its deposit deleted and saved anew)
+  // still collects it: the take-back stands on the cancel date.
   void lateCancellationTakenBackOnItsCancelDate_data() {
     QTest::addColumn<bool>("closed");
-    QTest::newRow("receipt's month open") << false;
-    QTest::newRow("receipt's month closed") << true;
+    QTest::addColumn<bool>("bookedAgain");
+    QTest::newRow("receipt's month open") << false << false;
+    QTest::newRow("receipt's month closed") << true << false;
+    QTest::newRow("receipt's day booked again after the take-back") << false << true;
   }
   void lateCancellationTakenBackOnItsCancelDate() {
     QFETCH(bool, closed);
+    QFETCH(bool, bookedAgain);
     DepositFixture f;
     f.withoutDemoCash();
     const QDate booked = closed ? f.day.addDays(-25) : f.day.addDays(-5), cancelled = f.day;
@@ -523,10 +528,17 @@ class TestDeposit : public QObject {
     f.cashReceipt("OR-2", cancelled, "CASHIER1", "100.00");
     for (int round = 0; round < 2; ++round) f.post(4, true, cancelled);  // the day's batch replaced, not doubled
     f.post(4, true, cancelled.addDays(1));
-    QCOMPARE(f.rows("SELECT d.Code, d.Debit, d.Credit FROM CRBDT d JOIN CRB h ON h.Batch = d.Batch WHERE "
-                    "h.BatchType = '4' AND h.BatchDate = ? AND h.Cancelled = 0 AND d.Code = '1010' ORDER BY d.SeqNo",
-                    {cancelled}),
-             (QStringList{"1010|" + raw("100") + "|0", "1010|0|" + raw("1506.25")}));
+    if (bookedAgain) {
+      f.save("", "", booked);
+      f.post(4, true, booked);
+      QCOMPARE(DepositFixture::refusal([&] { f.save("1,1506.25", "CASHIER1,0,1506.25,1506.25", booked); }), QString());
+    }
+    for (const QDate& on : {booked, cancelled})
+      QCOMPARE(f.rows("SELECT d.Code, d.Debit, d.Credit FROM CRBDT d JOIN CRB h ON h.Batch = d.Batch WHERE "
+                      "h.BatchType = '4' AND h.BatchDate = ? AND h.Cancelled = 0 AND d.Code = '1010' ORDER BY d.SeqNo",
+                      {on}),
+               (on == booked ? QStringList{"1010|" + raw("1506.25") + "|0"}
+                             : QStringList{"1010|" + raw("100") + "|0", "1010|0|" + raw("1506.25")}));
     // The days between keep it, as the books do: it leaves on its cancel
     // date, not on the next deposit after its own day.
     QCOMPARE(f.drawers(booked.addDays(1)).format(), QString("0.00"));

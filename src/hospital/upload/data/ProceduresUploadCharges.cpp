@@ -151,11 +151,17 @@ void stageReceipts(Connection& c, const char* self, int kind, bool pharmacy, con
   const QVariantList days = dayBounds(day);
   // The day's receipts collected, and those it takes back: cancelled on the
   // day, of an earlier day that a live batch booked, not yet taken back by
-  // another day's.
+  // another day's. A receipt cancelled on a later day stays collected when
+  // the day is booked again after its booking took it (its take-back, on
+  // its cancel date's day, reverses it there), or after a later day's
+  // collection has taken it back: dropped here, it would leave cash on hand
+  // in the books short of the drawers from its day to its cancel date, and
+  // taken back twice.
   const QString collected =
-      QStringLiteral("%1 AND %2 AND %3")
-          .arg(withinDaysSql(QStringLiteral("r.TransDate")), receiptNotCancelledSql(QStringLiteral("r")), kindReceipts);
-  const QVariantList collectedParams = days;
+      QStringLiteral("%1 AND (%2 OR (r.CancelDate >= ? AND (%4 OR %5))) AND %3")
+          .arg(withinDaysSql(QStringLiteral("r.TransDate")), receiptNotCancelledSql(QStringLiteral("r")), kindReceipts,
+               receiptMarkSql(QStringLiteral("r"), false, "="), receiptMarkSql(QStringLiteral("r"), true, ">"));
+  const QVariantList collectedParams = days + QVariantList{day.addDays(1), day, day};
   const QString takenBack = QStringLiteral("NOT (%1) AND %2 AND r.TransDate < ? AND %3 AND %4 AND NOT %5")
                                 .arg(receiptNotCancelledSql(QStringLiteral("r")),
                                      withinDaysSql(QStringLiteral("r.CancelDate")), kindReceipts,
