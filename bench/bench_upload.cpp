@@ -78,8 +78,11 @@ void runUpload(const char* engine) {
     }
   };
   QList<double> retrieveCharges, postCharges, retrieveAgain, postAgain, retrieveCollection, postCollection;
+  logSlowPlans(db.conn());
+  traceStatements(true);
   measure(QStringLiteral("Daily Charges"), retrieveCharges, postCharges, false);
   measure(QStringLiteral("Daily Charges"), retrieveAgain, postAgain, true);
+  traceStatements(false);
   measure(QStringLiteral("Cashier Collection"), retrieveCollection, postCollection, false);
   std::printf("%s: Daily Charges, %d lines a day, %s lines in the batch\n", engine, kCharges,
               qPrintable(db->Scalar(QStringLiteral("SELECT COUNT(*) FROM ARDT d JOIN AR h ON h.Batch = d.Batch "

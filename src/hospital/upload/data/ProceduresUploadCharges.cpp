@@ -23,7 +23,21 @@ QString chargeLineCentavosSql() {
   return documentCentavosSql(soFar, soFar + QStringLiteral(" - COALESCE(t.NetAmount, 0)"));
 }
 
-QString chargeLinesCentavosSql(const QString& where) {
+namespace {
+
+// The partition of a charge slip's running total. PostgreSQL's code columns
+// (citext) fold both sides to lower case at each comparison, and sorting a
+// day's 20,000 lines so took a quarter of the day's staging; folded once
+// per line and compared by their bytes, the same lines fall together.
+QString slipPartitionSql(bool folded) {
+  return folded ? QStringLiteral("t.ChargeDate, lower(CAST(t.ChargeSlip AS TEXT)) COLLATE \"C\", "
+                                 "lower(CAST(t.IDNum AS TEXT)) COLLATE \"C\"")
+                : QStringLiteral("t.ChargeDate, t.ChargeSlip, t.IDNum");
+}
+
+}  // namespace
+
+QString chargeLinesCentavosSql(const QString& where, bool foldedSlips) {
   // The running total is taken once per line, in a query of its own, and
   // its rounding reads the column: written into the rounding's expression,
   // each of its mentions would be a window of its own over the same sort.
@@ -31,9 +45,9 @@ QString chargeLinesCentavosSql(const QString& where) {
   return QStringLiteral("(SELECT w.ChargeSlip, w.LineNo, w.ChargeDate, w.IDNum, w.RevenueID, w.ItemID, %1 AS Centavos "
                         "FROM (SELECT t.ChargeSlip, t.LineNo, t.ChargeDate, t.IDNum, t.RevenueID, t.ItemID, "
                         "COALESCE(t.NetAmount, 0) AS Net, SUM(COALESCE(t.NetAmount, 0)) OVER (PARTITION BY "
-                        "t.ChargeDate, t.ChargeSlip, t.IDNum ORDER BY t.LineNo ROWS UNBOUNDED PRECEDING) AS SoFar "
+                        "%3 ORDER BY t.LineNo ROWS UNBOUNDED PRECEDING) AS SoFar "
                         "FROM BILLING.tbCharges t WHERE %2) w)")
-      .arg(documentCentavosSql(soFar, soFar + QStringLiteral(" - w.Net")), where);
+      .arg(documentCentavosSql(soFar, soFar + QStringLiteral(" - w.Net")), where, slipPartitionSql(foldedSlips));
 }
 
 QString admissionChargesSql(const QString& admission, const QString& before) {
@@ -122,7 +136,7 @@ Recordset spIncomeUpload(Connection& c, const QVariantList& args) {
                                          .arg(outpatient)),
                revenueJoinsSql(QStringLiteral("t")), afterDischarge,
                (c.isPostgres() ? QStringLiteral("NOT MATERIALIZED ") : QString()) +
-                   chargeLinesCentavosSql(withinDaysSql(QStringLiteral("t.ChargeDate"))))
+                   chargeLinesCentavosSql(withinDaysSql(QStringLiteral("t.ChargeDate")), c.isPostgres()))
           .arg(dischargedPatientAccountSql(QStringLiteral("t.IDNum")));
   stageUploadLines(c, 1, day, userArg(args, 3), select,
                    QVariantList(dayBounds(day)) << day << day << discharge << ar << day);

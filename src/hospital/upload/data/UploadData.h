@@ -182,7 +182,10 @@ QString chargeLineCentavosSql();
 // that `where` selects: ChargeSlip, LineNo, ChargeDate, IDNum, RevenueID,
 // ItemID and Centavos, what each line books: its charge slip's lines of its
 // day, of one admission, are rounded as one document in line order.
-QString chargeLinesCentavosSql(const QString& where);
+// `foldedSlips`, on PostgreSQL only: the slips are told apart by their
+// codes folded to lower case once per line (see slipPartitionSql), for a
+// query over a whole day's lines.
+QString chargeLinesCentavosSql(const QString& where, bool foldedSlips = false);
 // SQL of an admission's charges as the daily charges book them: the sum of
 // its charge slips, each rounded as one document. `admission` is the SQL of
 // the admission's number (a column or a parameter); `before`, when given,
