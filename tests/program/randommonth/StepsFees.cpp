@@ -369,6 +369,19 @@ Currency waitingOn(Month& m, const QString& account, const QDate& asOf) {
     // hospital corrected in its report since moves nothing in them.
     for (const auto& [on, delta] : m.feeCorrections)
       if (on <= asOf) rest -= delta;
+    // A fee the hospital charges on a charge slip (a paid receipt moved to
+    // the charges) is credited with its day's charges: a day of the month
+    // whose Daily Charges batch is gone (deleted in the AR book) has not
+    // credited it yet.
+    rest -= m.c()
+                .OpenRecordset(QStringLiteral("SELECT COALESCE(SUM(t.NetAmount), 0) FROM BILLING.tbCharges t WHERE "
+                                              "t.RevenueID = 'MD' AND t.ChargeDate >= ? AND t.ChargeDate < ? AND NOT "
+                                              "EXISTS (SELECT 1 FROM AR h WHERE h.Cancelled = 0 AND h.BatchType IN "
+                                              "('1', '19') AND h.BatchDate = %1)")
+                                   .arg(m.c().isPostgres() ? QStringLiteral("CAST(t.ChargeDate AS DATE)")
+                                                           : QStringLiteral("date(t.ChargeDate)")),
+                               {m.first, asOf.addDays(1)})
+                .Money(0);
   }
   m.sums.insert(key, rest);
   return rest;
