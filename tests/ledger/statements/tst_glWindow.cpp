@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QtTest>
+#include <sodium.h>
 
 #include "DemoSaveFixture.h"
 #include "FormDriver.h"
@@ -19,6 +20,7 @@
 #include "ledger/PeriodDialogs.h"
 #include "ledger/statements/Register.h"
 #include "ledger/statements/frmGL.h"
+#include "platform/signin/PasswordHash.h"
 #include "platform/signin/SignInSettings.h"
 #include "platform/signin/clsCurrentUser.h"
 #include "ReportUiSupport.h"
@@ -113,7 +115,12 @@ const char* const kGLNeverShown[] = {"mnuEnter_1", "mnuEnter_3", "mnuEnter_5", "
 class TestGLWindow : public QObject {
   Q_OBJECT
  private slots:
-  void initTestCase() { ORV_REQUIRE_ENGINE(); }
+  // Each case signs in: the slowest hash a clerk's password gets is not what
+  // this class tests, so its passwords are hashed at the least cost.
+  void initTestCase() {
+    ORV_REQUIRE_ENGINE();
+    signin::setHashCost(crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN);
+  }
   void opensOnceAndCloses();
   void rightsAndSettingsGreyEntries();
   void dialogEntriesPassTheirOptions();
