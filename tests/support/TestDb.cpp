@@ -220,8 +220,9 @@ QString copyStrategy(db::Connection& admin) {
 //    other there); DDL on anything but temporary objects notes 0, and such
 //    a copy is dropped;
 //  - a copy of each table's rows, and each sequence's position;
-//  - orv_test.restore(): empties the tables written and those that refer to
-//    them, puts the rows back, resets the sequences that moved, forgets the
+//  - orv_test.restore(): empties the tables written (by DELETE, or for a
+//    table of many rows by TRUNCATE with the tables that refer to it), puts
+//    the rows back, resets the sequences that moved, forgets the
 //    notes and has the session's pending statistics reported; false when the
 //    copy cannot be put back.
 void prepareRestore(db::Connection& c) {
@@ -229,7 +230,7 @@ void prepareRestore(db::Connection& c) {
 CREATE SCHEMA orv_test;
 CREATE UNLOGGED TABLE orv_test.changed (rel oid NOT NULL);
 CREATE INDEX ON orv_test.changed (rel);
-CREATE TABLE orv_test.kept (rel oid PRIMARY KEY, copy text NOT NULL);
+CREATE TABLE orv_test.kept (rel oid PRIMARY KEY, copy text NOT NULL, many boolean NOT NULL);
 CREATE TABLE orv_test.seqs (seq oid PRIMARY KEY, last_value bigint NOT NULL, is_called boolean NOT NULL);
 CREATE FUNCTION orv_test.note() RETURNS trigger LANGUAGE plpgsql AS $f$
 BEGIN
@@ -254,6 +255,7 @@ END $f$;
 CREATE FUNCTION orv_test.restore() RETURNS boolean LANGUAGE plpgsql AS $f$
 DECLARE
   rels oid[];
+  emptied oid[];
   more oid[];
   r record;
 BEGIN
@@ -263,19 +265,32 @@ BEGIN
   END IF;
   SELECT array_agg(DISTINCT rel) INTO rels FROM orv_test.changed;
   IF rels IS NOT NULL THEN
-    LOOP
-      SELECT array_agg(DISTINCT conrelid) INTO more FROM pg_constraint
-       WHERE contype = 'f' AND confrelid = ANY (rels) AND NOT conrelid = ANY (rels);
-      EXIT WHEN more IS NULL;
-      rels := rels || more;
-    END LOOP;
     PERFORM set_config('session_replication_role', 'replica', true);
-    EXECUTE 'TRUNCATE ' || (SELECT string_agg(x::regclass::text, ', ') FROM unnest(rels) AS x);
-    FOR r IN SELECT k.rel, k.copy FROM orv_test.kept AS k WHERE k.rel = ANY (rels) LOOP
+    -- A table that kept many rows is emptied by TRUNCATE, with every table
+    -- that refers to it, as TRUNCATE asks. The others, most of what a test
+    -- writes, by DELETE: a TRUNCATE makes new files for the table and its
+    -- indexes and has every session plan its statements on it again, which
+    -- cost the server more than the test's own statements.
+    SELECT array_agg(k.rel) INTO emptied FROM orv_test.kept AS k WHERE k.rel = ANY (rels) AND k.many;
+    IF emptied IS NOT NULL THEN
+      LOOP
+        SELECT array_agg(DISTINCT conrelid) INTO more FROM pg_constraint
+         WHERE contype = 'f' AND confrelid = ANY (emptied) AND NOT conrelid = ANY (emptied);
+        EXIT WHEN more IS NULL;
+        emptied := emptied || more;
+      END LOOP;
+      EXECUTE 'TRUNCATE ' || (SELECT string_agg(x::regclass::text, ', ') FROM unnest(emptied) AS x);
+    ELSE
+      emptied := '{}';
+    END IF;
+    FOR r IN SELECT x AS rel FROM unnest(rels) AS x WHERE NOT x = ANY (emptied) LOOP
+      EXECUTE format('DELETE FROM %s', r.rel::regclass);
+    END LOOP;
+    FOR r IN SELECT k.rel, k.copy FROM orv_test.kept AS k WHERE k.rel = ANY (rels || emptied) LOOP
       EXECUTE format('INSERT INTO %s OVERRIDING SYSTEM VALUE SELECT * FROM orv_test.%I', r.rel::regclass, r.copy);
     END LOOP;
     PERFORM set_config('session_replication_role', 'origin', true);
-    TRUNCATE orv_test.changed;
+    DELETE FROM orv_test.changed;
   END IF;
   FOR r IN SELECT s.seq, s.last_value, s.is_called FROM orv_test.seqs AS s
             WHERE pg_sequence_last_value(s.seq) IS DISTINCT FROM CASE WHEN s.is_called THEN s.last_value END LOOP
@@ -298,10 +313,10 @@ BEGIN
               AND s.nspname NOT LIKE 'pg\_%' LOOP
     EXECUTE format('CREATE TRIGGER orv_test_note AFTER INSERT OR UPDATE OR DELETE OR TRUNCATE ON %s '
                    'FOR EACH STATEMENT EXECUTE FUNCTION orv_test.note()', t.oid::regclass);
-    EXECUTE format('SELECT count(*) FROM (SELECT 1 FROM %s LIMIT 1) AS x', t.oid::regclass) INTO n;
+    EXECUTE format('SELECT count(*) FROM (SELECT 1 FROM %s LIMIT 201) AS x', t.oid::regclass) INTO n;
     IF n > 0 THEN
       EXECUTE format('CREATE TABLE orv_test.%I AS SELECT * FROM %s', 'rows_' || t.oid, t.oid::regclass);
-      INSERT INTO orv_test.kept VALUES (t.oid, 'rows_' || t.oid);
+      INSERT INTO orv_test.kept VALUES (t.oid, 'rows_' || t.oid, n > 200);
     END IF;
   END LOOP;
   FOR t IN SELECT c.oid FROM pg_class AS c JOIN pg_namespace AS s ON s.oid = c.relnamespace
