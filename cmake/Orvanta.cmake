@@ -192,8 +192,12 @@ function(orvanta_test name)
       # copied on the server for each test): without the times of an earlier
       # run, ctest starts the longer entries first, so that no long one is
       # left to run alone at the end.
+      # The test server plans each prepared statement once (PGOPTIONS reaches
+      # every connection the test opens): planning a report's statement again
+      # for each call was a third of the server's work in the month played at
+      # random, and a plan changes how fast an answer comes, never the answer.
       set_tests_properties(${name}.${cls}_postgres PROPERTIES
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ORVANTA_TEST_ENGINE=postgres;ORVANTA_TEST_CLASS=${cls}"
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ORVANTA_TEST_ENGINE=postgres;ORVANTA_TEST_CLASS=${cls};PGOPTIONS=-c plan_cache_mode=force_generic_plan"
         SKIP_REGULAR_EXPRESSION "SKIP   : .*No PostgreSQL server" COST 3)
     else()
       add_test(NAME ${name}.${cls} COMMAND ${name})
