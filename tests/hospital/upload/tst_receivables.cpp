@@ -34,6 +34,8 @@ enum class Change {
   LateChargeOnTheDischargeDay,
   DischargeAccountChanged,
   UpgradedDatabase,
+  ReceiptRenumberedAfterTheTakeBack,
+  ReceiptMovedPastTheDischarge,
 };
 
 }  // namespace
@@ -70,6 +72,12 @@ struct Receivables {
                   {QDateTime(when, QTime(9, 0)), no});
   }
   void post(int kind, const QDate& when) { QVERIFY(!f.post(kind, true, when).batch.isEmpty()); }
+  // Account 1036, a second discharge account.
+  void newDischargeAccount() {
+    f.c().Execute(QStringLiteral("INSERT INTO ACCTCODE (Code, Description, GLGroup, Mast_Dept, Type, Subsidiary) "
+                                 "SELECT '1036', 'Accounts Receivable - Discharged', GLGroup, Mast_Dept, Type, "
+                                 "Subsidiary FROM ACCTCODE WHERE Code = '1031'"));
+  }
   void recompute() { f.c().Call(QStringLiteral("BILLING..sp_VUNO_RecomputeInPatient"), {QStringLiteral("9001")}); }
   QString liveBatch(int kind, const QDate& when) {
     return f.one("SELECT Batch FROM AR WHERE BatchType = ? AND BatchDate = ? AND Cancelled = 0",
@@ -334,6 +342,16 @@ class TestUploadReceivables : public QObject {
     // C007 moved to 1031, then it pays.
     QTest::newRow("database upgraded") << Change::UpgradedDatabase
                                        << QList<QStringList>{{"1031|7000000", "1033|6000000"}, {"1031|7000000"}};
+    // A payment on account of 300.00 on the 25th, cancelled and taken back
+    // on the 28th; the hospital renumbers it and its day is booked again:
+    // the day collects it no more, and the 28th takes nothing back.
+    QTest::newRow("receipt renumbered after its take-back, its day booked again")
+        << Change::ReceiptRenumberedAfterTheTakeBack << QList<QStringList>{{"1030|10000000"}};
+    // 1,000.00 charged, 300.00 paid on the 21st, discharged on the 22nd
+    // (the 300.00 moved to 1031); the hospital moves the receipt to the
+    // 25th: the 21st booked again books the discharge again.
+    QTest::newRow("receipt moved past the discharge") << Change::ReceiptMovedPastTheDischarge
+                                                      << QList<QStringList>{{"1031|7000000"}};
   }
   void openItems() {
     QFETCH(Change, change);
@@ -372,9 +390,7 @@ class TestUploadReceivables : public QObject {
         t.post(4, t.on(8));
         break;
       case Change::DischargeAccountChanged:
-        f.c().Execute(QStringLiteral("INSERT INTO ACCTCODE (Code, Description, GLGroup, Mast_Dept, Type, Subsidiary) "
-                                     "SELECT '1036', 'Accounts Receivable - Discharged', GLGroup, Mast_Dept, Type, "
-                                     "Subsidiary FROM ACCTCODE WHERE Code = '1031'"));
+        t.newDischargeAccount();
         f.charge("CS1", 1, "9001", "RB", "", "1500.00", t.on(0));
         t.discharged("9001", t.on(2));
         t.bill("9001", 1, "", "1500.00");
@@ -407,6 +423,28 @@ class TestUploadReceivables : public QObject {
         t.paid("NR-C7", t.on(21), "600.00", "C007");
         t.post(4, t.on(21));
         break;
+      case Change::ReceiptRenumberedAfterTheTakeBack:
+        f.charge("CS1", 1, "9001", "RB", "", "1000.00", t.on(0));
+        t.post(1, t.on(0));
+        t.paid("NR-P1", t.on(5), "300.00");
+        t.post(4, t.on(5));
+        t.cancelled("NR-P1", t.on(8));
+        t.post(4, t.on(8));
+        f.c().Execute(QStringLiteral("UPDATE BILLING.tbCashReceipt SET ORNo = 'NR-P2' WHERE ORNo = 'NR-P1'"));
+        QVERIFY(f.post(4, true, t.on(5)).batch.isEmpty());
+        break;
+      case Change::ReceiptMovedPastTheDischarge:
+        f.charge("CS1", 1, "9001", "RB", "", "1000.00", t.on(0));
+        t.discharged("9001", t.on(2));
+        t.bill("9001", 1, "", "1000.00");
+        t.paid("NR-P1", t.on(1), "300.00");
+        t.post(1, t.on(0));
+        t.post(4, t.on(1));
+        t.post(2, t.on(2));
+        f.c().Execute(QStringLiteral("UPDATE BILLING.tbCashReceipt SET TransDate = ? WHERE ORNo = 'NR-P1'"), {t.on(5)});
+        QVERIFY(f.post(4, true, t.on(1)).batch.isEmpty());
+        t.post(4, t.on(5));
+        break;
     }
     const QString months = t.checkMonths(owed);
     QVERIFY2(months.isEmpty(), qPrintable(months));
@@ -429,9 +467,17 @@ class TestUploadReceivables : public QObject {
                  .arg(discharge, dates::shownDate(t.on(2))));
     QCOMPARE(f.rows("SELECT Code, Debit, Credit FROM ARDT WHERE Batch = ? ORDER BY SeqNo", {charges}), before);
     // A day booked again that changes nothing the posted batch read goes
-    // through.
+    // through: a later day, and the charges it relied on booked again
+    // after the discharge account moved (the discharge is read again with
+    // the accounts it booked on).
     f.charge("CS4", 1, "9001", "LB", "", "75.00", t.on(5));
     t.post(1, t.on(5));
+    f.c().Execute(QStringLiteral("DELETE FROM BILLING.tbCharges WHERE ChargeSlip = 'CS3'"));
+    t.recompute();
+    t.newDischargeAccount();
+    f.setting("DISCHARGECODE", "1036");
+    t.post(1, t.on(0));
+    t.post(1, t.on(2));
   }
 
   // A discharge batch deleted from the AR book window takes what the

@@ -12,6 +12,8 @@
 #include "platform/db/Procedures.h"
 #include "platform/runtime/DateText.h"
 
+#include <QScopeGuard>
+
 namespace orv::database {
 
 using db::Connection;
@@ -329,31 +331,46 @@ struct RelyingBatch {
 };
 
 // The live batches whose relief reads what batch `batch` of kind `k` keeps
-// (its open items as they stand): the discharges of the admissions whose
-// charges it put on the account the discharge took them off; the
-// collections of payments on account of the admissions and parties whose
-// shares it placed. Call it before and after the batch is written.
+// (its open items and marks as they stand): the discharges of the
+// admissions whose charges it put on the account the discharge took them
+// off; the collections of payments on account of the admissions and
+// parties whose shares it placed; for a collection, the later collections
+// that take back a receipt it collected (on the account it credited), and
+// the later discharges of the patients whose payments on account it
+// collected (each moves what its patient paid before it). Call it before
+// and after the batch is written.
 QList<RelyingBatch> relyingBatches(Connection& c, const UploadKind& k, const QString& batch) {
   if (batch.isEmpty()) return {};
-  QString sql;
+  QStringList sqls;
   if (k.kind == 1 || k.kind == 19)
-    sql = QStringLiteral(
+    sqls << QStringLiteral(
         "SELECT DISTINCT h.BatchType, h.BatchDate, h.Batch, h.Posted FROM AR h JOIN tbUploadOpenItem d ON d.BookCode = "
         "'AR' AND d.Batch = h.Batch AND d.Item = 'CLOSING' WHERE h.BatchType = '2' AND h.Cancelled = 0 AND EXISTS "
         "(SELECT 1 FROM tbUploadOpenItem o WHERE o.BookCode = 'AR' AND o.Batch = ? AND o.Item = 'CHARGE' AND "
         "o.IDNum = d.IDNum AND o.AccountCode = d.AccountCode)");
   else if (k.kind == 2)
-    sql = QStringLiteral(
+    sqls << QStringLiteral(
         "SELECT DISTINCT h.BatchType, h.BatchDate, h.Batch, h.Posted FROM CRB h JOIN tbUploadOpenItem d ON d.BookCode = "
         "'CR' AND d.Batch = h.Batch AND d.Item = 'PAYMENT' WHERE h.BatchType IN ('4', '20', '15') AND h.Cancelled = 0 "
         "AND EXISTS (SELECT 1 FROM tbUploadOpenItem o WHERE o.BookCode = 'AR' AND o.Batch = ? AND o.Item = 'SHARE' AND "
         "o.IDNum = d.IDNum AND o.AccountNum = d.AccountNum)");
-  else
-    return {};
+  else if (isCollection(k) || k.kind == 15)
+    sqls << QStringLiteral(
+                "SELECT DISTINCT h.BatchType, h.BatchDate, h.Batch, h.Posted FROM CRB h JOIN tbAcctgLink t ON "
+                "t.BookCode = 'CR' AND t.BATCHNO = h.Batch AND t.Amount < 0 WHERE h.BatchType IN ('4', '20', '15') "
+                "AND h.Cancelled = 0 AND EXISTS (SELECT 1 FROM tbAcctgLink o WHERE o.BookCode = 'CR' AND o.BATCHNO = "
+                "? AND o.RefNum = t.RefNum AND o.Amount >= 0)")
+         << QStringLiteral(
+                "SELECT DISTINCT h.BatchType, h.BatchDate, h.Batch, h.Posted FROM AR h JOIN tbUploadOpenItem d ON "
+                "d.BookCode = 'AR' AND d.Batch = h.Batch AND d.Item IN ('CLOSING', 'SHARE') JOIN CRB own ON "
+                "own.Batch = ? WHERE h.BatchType = '2' AND h.Cancelled = 0 AND h.BatchDate > own.BatchDate AND "
+                "EXISTS (SELECT 1 FROM tbUploadOpenItem o WHERE o.BookCode = 'CR' AND o.Batch = own.Batch AND "
+                "o.Item = 'PAYMENT' AND o.IDNum = d.IDNum AND o.AccountNum = '')");
   QList<RelyingBatch> out;
-  for (auto r = c.OpenRecordset(sql + QStringLiteral(" ORDER BY h.BatchDate, h.Batch"), Params{batch}); !r.Eof();
-       r.MoveNext())
-    out << RelyingBatch{r.Text(0).trimmed().toInt(), r.Date(1), r.Text(2).trimmed(), r.Value(3).toInt() != 0};
+  for (const QString& sql : sqls)
+    for (auto r = c.OpenRecordset(sql + QStringLiteral(" ORDER BY h.BatchDate, h.Batch"), Params{batch}); !r.Eof();
+         r.MoveNext())
+      out << RelyingBatch{r.Text(0).trimmed().toInt(), r.Date(1), r.Text(2).trimmed(), r.Value(3).toInt() != 0};
   return out;
 }
 
@@ -389,25 +406,35 @@ QVariantList relyingCallArgs(Connection& c, const UploadKind& k, const QDate& da
   }
 }
 
+// How deep re-bookings of relying batches are nested on this thread: each
+// level sets its kind's staged lines aside under a name of its own.
+thread_local int relyingDepth = 0;
+
 // Books again, in the caller's transaction, each relying batch whose day,
 // retrieved now, no longer gives its lines; the staged lines and the
 // retrieval of its kind (another clerk's, perhaps) are set aside meanwhile
-// and put back. A posted one is refused, each named.
+// and put back. The day is worked out with the accounts of its own booking
+// (keepOwnBookingAccounts): only what it read of the day booked again
+// changes. A posted one is refused, each named.
 void rebookRelyingBatches(Connection& c, const char* self, const QString& user, const QList<RelyingBatch>& relying,
-                          const QString& own) {
+                          const UploadKind& ownKind, const QString& own) {
   QStringList posted;
   QSet<QString> done;
+  ++relyingDepth;
+  const auto level = qScopeGuard([] { --relyingDepth; });
   for (const RelyingBatch& d : relying) {
     const UploadKind& k = *uploadKind(d.kind);
-    if (done.contains(k.Book() + d.batch) || (d.kind == 2 && d.batch == own)) continue;
+    if (done.contains(k.Book() + d.batch) || (k.Book() == ownKind.Book() && d.batch == own)) continue;
     done.insert(k.Book() + d.batch);
+    const QString setAside = QStringLiteral("~%1~%2").arg(relyingDepth).arg(k.Staged());
     const Params staged{k.Staged()};
-    const Params aside{QStringLiteral("~") + k.Staged(), k.Staged()};
-    const Params back{k.Staged(), QStringLiteral("~") + k.Staged()};
+    const Params aside{setAside, k.Staged()};
+    const Params back{k.Staged(), setAside};
     lockUploadKind(c, k.staged);
     c.Execute(QStringLiteral("UPDATE tbUploadData SET UploadKind = ? WHERE UploadKind = ?"), aside);
     c.Execute(QStringLiteral("UPDATE tbUploadRetrieval SET UploadKind = ? WHERE UploadKind = ?"), aside);
     c.Call(k.Procedure(), relyingCallArgs(c, k, d.day, user));
+    keepOwnBookingAccounts(c, k, k.Book(), d.batch);
     if (stagedDiffersFromBatch(c, k, d.batch)) {
       if (d.posted)
         posted << QStringLiteral("Batch %1 of %2 relieves what this day books, and it is posted: unpost it first.")
@@ -469,7 +496,7 @@ Recordset spExportARCR(Connection& c, const QVariantList& args) {
     }
     if (k.kind == 21) bookReadersFeeDay(c, day, QString());
     refreshChargesMovingFeesOf(c, self, k, day);
-    rebookRelyingBatches(c, self, user, relying, batch);
+    rebookRelyingBatches(c, self, user, relying, k, batch);
     return Recordset({QStringLiteral("Batch"), QStringLiteral("IsNew")}, {db::Row{QString(), false}});
   }
 
@@ -515,7 +542,7 @@ Recordset spExportARCR(Connection& c, const QVariantList& args) {
   if (k.kind == 21) bookReadersFeeDay(c, day, batch);
   refreshChargesMovingFeesOf(c, self, k, day);
   relying << relyingBatches(c, k, batch);
-  rebookRelyingBatches(c, self, user, relying, batch);
+  rebookRelyingBatches(c, self, user, relying, k, batch);
   return Recordset({QStringLiteral("Batch"), QStringLiteral("IsNew")}, {db::Row{batch, isNew}});
 }
 

@@ -19,6 +19,7 @@
 #include "platform/runtime/DateText.h"
 
 #include <QDebug>
+#include <QRegularExpression>
 
 namespace orv::database {
 
@@ -52,26 +53,63 @@ OpenItemRule openItemRule(int kind) {
 
 }  // namespace
 
+namespace {
+
+// The item of a staged line (alias t) of a kind that keeps open items. The
+// discharge's move of what was paid before it: its first line takes it back
+// onto the closing account (CLOSING), its second off the patient's share
+// (SHARE); both are staged under tag AR.
+QString openItemOfLineSql(int kind, const OpenItemRule& rule) {
+  return kind == 2 ? QStringLiteral("CASE WHEN t.SourcePart = 2 AND t.SourceLine = 1 THEN 'SHARE' ELSE %1 END")
+                         .arg(rule.item)
+                   : rule.item;
+}
+
+}  // namespace
+
 void keepOpenItems(Connection& c, const UploadKind& k, const QString& book, const QString& batch, bool written) {
   const OpenItemRule rule = openItemRule(k.kind);
   if (rule.item.isEmpty()) return;
   c.Execute(QStringLiteral("DELETE FROM tbUploadOpenItem WHERE BookCode = ? AND Batch = ?"), Params{book, batch});
   if (!written) return;
-  // The discharge's move of what was paid before it: its first line takes
-  // it back onto the closing account (CLOSING), its second off the
-  // patient's share (SHARE); both are staged under tag AR.
-  const QString item = k.kind == 2 ? QStringLiteral("CASE WHEN t.SourcePart = 2 AND t.SourceLine = 1 THEN 'SHARE' "
-                                                    "ELSE %1 END")
-                                         .arg(rule.item)
-                                   : rule.item;
   c.Execute(QStringLiteral("INSERT INTO tbUploadOpenItem (BookCode, Batch, Item, IDNum, RefNum, AccountNum, "
                            "AccountCode, Amount) SELECT ?, ?, Item, IDNum, RefNum, AccountNum, AccountCode, "
                            "CAST(SUM(Amount) AS BIGINT) FROM (SELECT %1 AS Item, COALESCE(t.IDNum, '') AS IDNum, "
                            "%4 AS RefNum, %2 AS AccountNum, t.AccountCode, t.Debit - t.Credit AS Amount FROM tbUploadData t "
                            "WHERE t.UploadKind = ? AND %3 AND COALESCE(t.AccountCode, '') <> '') x GROUP BY Item, "
                            "IDNum, RefNum, AccountNum, AccountCode HAVING SUM(Amount) <> 0")
-                .arg(item, rule.accountNum, rule.lines, rule.refNum),
+                .arg(openItemOfLineSql(k.kind, rule), rule.accountNum, rule.lines, rule.refNum),
             Params{book, batch, k.Staged()});
+}
+
+void keepOwnBookingAccounts(Connection& c, const UploadKind& k, const QString& book, const QString& batch) {
+  const OpenItemRule rule = openItemRule(k.kind);
+  if (rule.item.isEmpty() || batch.isEmpty()) return;
+  // The staged table has no alias in an UPDATE on both engines: its
+  // columns are named by the table.
+  const auto staged = [](QString sql) {
+    return sql.replace(QRegularExpression(QStringLiteral("\\bt\\.")), QStringLiteral("tbUploadData."));
+  };
+  const QString own =
+      staged(QStringLiteral("(SELECT MIN(o.AccountCode) FROM tbUploadOpenItem o WHERE o.BookCode = ? AND o.Batch = ? "
+                            "AND o.Item = %1 AND o.IDNum = COALESCE(t.IDNum, '') AND o.RefNum = %2 AND "
+                            "o.AccountNum = %3)")
+                 .arg(openItemOfLineSql(k.kind, rule), rule.refNum, rule.accountNum));
+  // A payment's account that the record gives (the share a live discharge
+  // placed, or, taking a receipt back, what its collection credited)
+  // follows the record; only one taken from the links keeps its own.
+  const QString fromLinks =
+      k.kind == 2 ? QStringLiteral("1 = 1")
+                  : staged(QStringLiteral("COALESCE(CASE WHEN t.SourcePart < 0 THEN %1 END, CASE WHEN t.Tag = "
+                                          "'COMPANY' THEN %2 ELSE %3 END) IS NULL")
+                               .arg(receiptReliefAccountSql(QStringLiteral("t.RefNum")),
+                                    dischargedCompanyAccountSql(QStringLiteral("COALESCE(t.IDNum, '')"),
+                                                                QStringLiteral("COALESCE(t.LinkCode, '')")),
+                                    dischargedPatientAccountSql(QStringLiteral("COALESCE(t.IDNum, '')"))));
+  c.Execute(QStringLiteral("UPDATE tbUploadData SET AccountCode = %1 WHERE UploadKind = ? AND %2 AND %3 IS NOT NULL "
+                           "AND %4")
+                .arg(own, staged(rule.lines), own, fromLinks),
+            Params{book, batch, k.Staged(), book, batch});
 }
 
 QString dischargedCompanyAccountSql(const QString& admission, const QString& company) {
