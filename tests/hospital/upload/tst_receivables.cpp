@@ -34,6 +34,7 @@ enum class Change {
   LateChargeOnTheDischargeDay,
   DischargeAccountChanged,
   UpgradedDatabase,
+  CompanyRelinkedAfterTheTakeBack,
   ReceiptRenumberedAfterTheTakeBack,
   ReceiptMovedPastTheDischarge,
 };
@@ -342,6 +343,11 @@ class TestUploadReceivables : public QObject {
     // C007 moved to 1031, then it pays.
     QTest::newRow("database upgraded") << Change::UpgradedDatabase
                                        << QList<QStringList>{{"1031|7000000", "1033|6000000"}, {"1031|7000000"}};
+    // C007 pays 1,000.00 before any discharge (on its link, 1033); the
+    // receipt is cancelled and taken back; C007 is moved to 1031 and the
+    // payment's day booked again: its take-back follows it to 1031.
+    QTest::newRow("company re-linked after its take-back, its payment's day booked again")
+        << Change::CompanyRelinkedAfterTheTakeBack << QList<QStringList>{{}, {"1031|-10000000"}, {}};
     // A payment on account of 300.00 on the 25th, cancelled and taken back
     // on the 28th; the hospital renumbers it and its day is booked again:
     // the day collects it no more, and the 28th takes nothing back.
@@ -421,6 +427,14 @@ class TestUploadReceivables : public QObject {
         }
         hospital::saveCompanyReceivable(f.c(), QStringLiteral("C007"), QStringLiteral("1031"));
         t.paid("NR-C7", t.on(21), "600.00", "C007");
+        t.post(4, t.on(21));
+        break;
+      case Change::CompanyRelinkedAfterTheTakeBack:
+        t.paid("NR-C7", t.on(21), "1000.00", "C007");
+        t.post(4, t.on(21));
+        t.cancelled("NR-C7", t.on(47));
+        t.post(4, t.on(47));
+        hospital::saveCompanyReceivable(f.c(), QStringLiteral("C007"), QStringLiteral("1031"));
         t.post(4, t.on(21));
         break;
       case Change::ReceiptRenumberedAfterTheTakeBack:
