@@ -155,7 +155,9 @@ PostedDay postUploadDay(db::Connection& c, const UploadDay& u) {
     if (u.extract) c.Call(k.Procedure(), uploadCallArgs(k, u.date, u.mode, u.user));
     if (const db::Recordset missing = missingCodes(c, k.kind, u.date); !missing.Eof())
       throw UploadRefusal{firstMissing(missing)};
-    c.Call(QStringLiteral("sp_ExportReport"), {kind, d, u.user});
+    // sp_Export_ARCR makes sp_ExportReport's checks first, in this
+    // transaction and under this lock: called before it as well, they read
+    // the day's staged lines a second time.
     const db::Recordset written = c.Call(QStringLiteral("sp_Export_ARCR"), {kind, d, u.user});
     out.batch = written.Text(QStringLiteral("Batch"));
     out.isNew = written.Bool(QStringLiteral("IsNew"));

@@ -77,8 +77,8 @@ struct PostedDay {
 
 // Posts one day in one transaction, under the lock of the kind's staged
 // rows: the posted test; with `extract`, the upload call; the kind's check
-// (refused naming the first code missing); sp_ExportReport and
-// sp_Export_ARCR; a new JV batch's printed number; the upload log. A
+// (refused naming the first code missing); sp_Export_ARCR, which makes
+// sp_ExportReport's checks first; a new JV batch's printed number; the upload log. A
 // refusal (UploadRefusal) or failure (AppError) leaves nothing of it:
 // no batch, line, mark, log entry or moved counter.
 PostedDay postUploadDay(db::Connection& c, const UploadDay& day);
