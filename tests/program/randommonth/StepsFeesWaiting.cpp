@@ -172,6 +172,19 @@ void paidDayBookedAgainOnTheOtherAccount(Month& m) {
     link.cash = account;
     hospital::saveRevenueCodeLink(m.c(), link);
   };
+  // The day's first booking is never refused; booked again under a deposit
+  // saved today it is, so the clerk deletes the deposit first, as its
+  // window deletes it (the date saved with no drawer and no slip).
+  const auto bookAgain = [&] {
+    if (depositSaved(m, m.today)) {
+      hospital::upload::DepositEntry none;
+      none.date = m.today;
+      none.user = kUser;
+      m.step += QStringLiteral("; the deposit of %1 deleted").arg(day(m.today));
+      hospital::upload::saveDeposit(m.c(), none);
+    }
+    return postCollectionDay(m, m.today);
+  };
   moveTo(QStringLiteral("2029"));
   try {
     collectFee(m, orNo, doctor, fee);
@@ -182,11 +195,11 @@ void paidDayBookedAgainOnTheOtherAccount(Month& m) {
     }
   } catch (...) {
     moveTo(kept);
-    postCollectionDay(m, m.today);
+    bookAgain();
     throw;
   }
   moveTo(kept);
-  m.step += QStringLiteral("; booked again = batch ") + postCollectionDay(m, m.today);
+  m.step += QStringLiteral("; booked again = batch ") + bookAgain();
 }
 
 // Two clerks (PostgreSQL): the readers' fees marked for payment while a
