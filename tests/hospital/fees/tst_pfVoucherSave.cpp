@@ -18,6 +18,7 @@
 #include "VoucherRows.h"
 #include "app/module1.h"
 #include "books/journal/JournalSave.h"
+#include "database/Schema.h"
 #include "hospital/fees/PFEntrySave.h"
 #include "hospital/fees/ReadersFeeSave.h"
 #include "hospital/fees/data/FeesData.h"
@@ -706,6 +707,10 @@ class TestPFVoucherSave : public QObject {
     QTest::newRow("collections, the payment saved again") << 4 << false << true;
     QTest::newRow("charges, the payment saved again") << 19 << false << true;
     QTest::newRow("collections, the hand-entered voucher saved again") << 4 << true << true;
+    // The slips an out-patient's, whose doctors' fees the charges credit
+    // on the out-patient account (2028) once booked again: the paid fee is
+    // moved back onto that account, not onto the in-patients' 2021.
+    QTest::newRow("charges of an out-patient, fees on the out-patient account") << 1 << false << false;
   }
   void bookedAgainAfterPaid() {
     QFETCH(int, kind);
@@ -713,7 +718,18 @@ class TestPFVoucherSave : public QObject {
     QFETCH(bool, resaved);
     FeesFixture f;
     const bool charges = kind == 1 || kind == 19;
+    const bool outPatient = QByteArray(QTest::currentDataTag()).contains("out-patient");
+    const QString admission = outPatient ? QStringLiteral("OP-1801") : QStringLiteral("IP-1");
     const QDate day = feeDay(5);
+    if (outPatient) {
+      // Beside an in-patient's doctors' fee of the day.
+      f.c().Execute(QStringLiteral("INSERT INTO BILLING.tbPatient (IDNum, LastName, FirstName, PatientType) VALUES "
+                                   "('OP-1801', 'OUT', 'PATIENT', 'O')"));
+      f.c().Execute(QStringLiteral("INSERT INTO BILLING.tbCharges (ChargeSlip, LineNo, ChargeDate, IDNum, RevenueID, "
+                                   "ItemID, Amount, DiscountAmount, NetAmount, Quantity) VALUES ('CH-R1803', 1, ?, "
+                                   "'IP-1', 'MD', '', ?, 0, ?, 1)"),
+                    {day, db::Params::money(Currency(500)), db::Params::money(Currency(500))});
+    }
     const auto held = [&](const char* account) { return heldOn(f, account); };
     const auto moveDoctorsAccount = [&](const char* account) { moveDoctorsAccountTo(f, account); };
     addAccount2029(f);
@@ -725,9 +741,9 @@ class TestPFVoucherSave : public QObject {
       const QVariant money = db::Params::money(amount);
       if (charges) {
         f.c().Execute(QStringLiteral("INSERT INTO BILLING.tbCharges (ChargeSlip, LineNo, ChargeDate, IDNum, RevenueID, "
-                                     "ItemID, Amount, DiscountAmount, NetAmount, Quantity) VALUES (?, 1, ?, 'IP-1', "
+                                     "ItemID, Amount, DiscountAmount, NetAmount, Quantity) VALUES (?, 1, ?, ?, "
                                      "'MD', '', ?, 0, ?, 1)"),
-                      {ref, day, money, money});
+                      {ref, day, admission, money, money});
       } else {
         f.c().Execute(QStringLiteral("INSERT INTO BILLING.tbCashReceipt (ORNo, TransDate, Status, PaymentFor, IDNum, "
                                      "CashAmount, CheckAmount, CardAmount, Amount, UserID) VALUES (?, ?, 'A', 'HOSP', "
@@ -782,6 +798,38 @@ class TestPFVoucherSave : public QObject {
     }
     QCOMPARE(liabilities(), expect(Currency(), day5 - Currency(4000)));
     moveDoctorsAccount("2021");
+    if (outPatient) {
+      f.c().Execute(QStringLiteral("INSERT INTO ACCTCODE (Code, Description, GLGroup, Mast_Dept, Type, Subsidiary, "
+                                   "DefaultDept) SELECT '2028', 'Doctors'' Fees Payable - Out-patients', GLGroup, "
+                                   "Mast_Dept, Type, 0, '' FROM ACCTCODE WHERE Code = '2021'"));
+      f.c().Execute(QStringLiteral("UPDATE RevenueCode SET ChargeOutAcct = '2028' WHERE RevenueID = 'MD' AND ItemID = ''"));
+      QCOMPARE(hospital::upload::postUploadDay(f.c(), booked).batch, batch);
+      // The out-patient's two fees (5,000.00) less the one paid; the
+      // in-patients' fees of the day on 2021; nothing left on 2029.
+      QCOMPARE(QStringLiteral("2028 %1, %2").arg(held("2028").format(QStringLiteral("0.00")), liabilities()),
+               QStringLiteral("2028 1000.00, %1").arg(expect(day5 - Currency(5000), Currency())));
+      // A database written before the record kept the doctors' fees: the
+      // upgrade places what the batch booked as it booked it.
+      const auto feeItems = [&] {
+        QStringList rows;
+        for (auto r = f.c().OpenRecordset(QStringLiteral(
+                 "SELECT BookCode, Batch, Item, IDNum, RefNum, AccountNum, AccountCode, Amount FROM tbUploadOpenItem "
+                 "WHERE Item IN ('FEE', 'MOVED') ORDER BY 1, 2, 3, 4, 5, 6, 7"));
+             !r.Eof(); r.MoveNext()) {
+          QStringList row;
+          for (int i = 0; i < 7; ++i) row << r.Text(i).trimmed();
+          rows << row.join(u'|') + u'|' + r.Money(7).format(QStringLiteral("0.00"));
+        }
+        return rows.join(QStringLiteral("; "));
+      };
+      const QString booked = feeItems();
+      QVERIFY2(booked.contains(QLatin1String("|CH-R1801|DR-0101|2029|-4000.00")), qPrintable(booked));
+      f.c().Execute(QStringLiteral("DELETE FROM tbUploadOpenItem WHERE Item IN ('FEE', 'MOVED')"));
+      f.c().Execute(QStringLiteral("DELETE FROM SchemaStep WHERE Version = 1845"));
+      schema::upgrade(f.c());
+      QCOMPARE(feeItems(), booked);
+      return;
+    }
     QCOMPARE(hospital::upload::postUploadDay(f.c(), booked).batch, batch);
     QCOMPARE(liabilities(), expect(day5 - Currency(4000), Currency()));
     const QString first = f.c()

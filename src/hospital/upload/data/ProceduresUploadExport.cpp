@@ -73,26 +73,16 @@ void keepRevenueAccounts(Connection& c, const UploadKind& k, const QString& book
 // the day's collections while they take the receipt up (a take-back on the
 // cancel's day leaves it theirs: it takes back the fee's credit, not its
 // move), else the day's charges. Hand-entered receipts are among them.
-// The account a batch of the book credits revenue code "MD" on; '' when none.
-QString doctorsAccountOf(Connection& c, const QString& book, const QString& batch) {
-  return c.Scalar(QStringLiteral("SELECT AccountCode FROM tbUploadRevenueAccount WHERE BookCode = ? AND Batch = ? AND "
-                                 "RevenueID = 'MD'"),
-                  Params{book, batch})
-      .toString()
-      .trimmed();
-}
-
 bool movesPaidFees(const UploadKind& k) { return k.kind == 1 || k.kind == 19 || k.kind == 4 || k.kind == 20; }
 bool isCollection(const UploadKind& k) { return k.kind == 4 || k.kind == 20; }
 
-// What live vouchers pay of the doctors' fees of the day from each account
-// other than `credited` (DrCode, amount), of the receipts that `taken` (a
-// condition on d.ReceiptNum, its parameters `takenParams`) says the batch
-// takes up; the charges leave out a receipt a live collection of its day
-// takes up (marked in the cash receipts book). No rows for a kind without
-// doctors' fees.
-Recordset feesPaidFromOtherAccounts(Connection& c, const UploadKind& k, const QDate& day, const QString& credited,
-                                    const QString& taken, const Params& takenParams) {
+// What live vouchers pay of the doctors' fees that batch `batch` of the
+// book takes up (its FEE items: the receipts it credits revenue code "MD"
+// for, and the account it credits each on) from another account than that
+// one, per receipt and doctor; the charges leave out a receipt a live
+// collection of its day takes up. No rows for a kind without doctors' fees.
+QList<MovedFee> feesPaidFromOtherAccounts(Connection& c, const UploadKind& k, const QDate& day, const QString& book,
+                                          const QString& batch) {
   if (!movesPaidFees(k)) return {};
   // A collection takes up the fees of its own day's receipts. The charges
   // take up a fee of a slip they book whatever day the fee was paid as of:
@@ -100,24 +90,31 @@ Recordset feesPaidFromOtherAccounts(Connection& c, const UploadKind& k, const QD
   // the charges of the receipt's own day keep it while they book the slip.
   const QString ofDay =
       isCollection(k) ? QStringLiteral("d.ReceiptDate = ?")
-                      : QStringLiteral("(d.ReceiptDate = ? OR NOT EXISTS (SELECT 1 FROM tbAcctgLink ol JOIN AR oh ON "
-                                       "oh.Batch = ol.BATCHNO AND oh.Cancelled = 0 AND oh.BatchType IN ('1', '19') AND "
-                                       "oh.BatchDate = d.ReceiptDate WHERE ol.BookCode = 'AR' AND ol.RefNum = "
-                                       "d.ReceiptNum))");
+                      : QStringLiteral("(d.ReceiptDate = ? OR NOT EXISTS (SELECT 1 FROM tbUploadOpenItem oi JOIN AR oh "
+                                       "ON oh.Batch = oi.Batch AND oh.Cancelled = 0 AND oh.BatchType IN ('1', '19') AND "
+                                       "oh.BatchDate = d.ReceiptDate WHERE oi.BookCode = 'AR' AND oi.Item = 'FEE' AND "
+                                       "oi.RefNum = d.ReceiptNum AND oi.Amount < 0))");
   const QString collected =
       isCollection(k) ? QStringLiteral("1 = 1")
-                      : QStringLiteral("NOT EXISTS (SELECT 1 FROM tbAcctgLink cl JOIN CRB ch ON ch.Batch = cl.BATCHNO "
-                                       "AND ch.Cancelled = 0 AND ch.BatchType IN ('4', '20') AND ch.BatchDate = "
-                                       "d.ReceiptDate WHERE cl.BookCode = 'CR' AND cl.RefNum = d.ReceiptNum AND "
-                                       "cl.Amount >= 0)");
-  Params p{day, credited};
-  for (const QVariant& v : takenParams.positional()) p.add(v);
-  return c.OpenRecordset(
-      QStringLiteral("SELECT d.DrCode, CAST(SUM(d.Amount) AS BIGINT) FROM PFVoucherDetails d JOIN AP a ON "
-                     "a.Voucher = d.PFVoucher AND COALESCE(a.Cancelled, 0) = 0 WHERE %3 AND "
-                     "COALESCE(d.DrCode, '') <> '' AND d.DrCode <> ? AND %1 AND %2 GROUP BY d.DrCode ORDER BY d.DrCode")
-          .arg(taken, collected, ofDay),
-      p);
+                      : QStringLiteral("NOT EXISTS (SELECT 1 FROM tbUploadOpenItem ci JOIN CRB ch ON ch.Batch = "
+                                       "ci.Batch AND ch.Cancelled = 0 AND ch.BatchType IN ('4', '20') AND ch.BatchDate = "
+                                       "d.ReceiptDate WHERE ci.BookCode = 'CR' AND ci.Item = 'FEE' AND ci.RefNum = "
+                                       "d.ReceiptNum AND ci.Amount < 0)");
+  QList<MovedFee> out;
+  for (auto r = c.OpenRecordset(
+           QStringLiteral("SELECT d.ReceiptNum, MIN(COALESCE(d.IDNum, '')), d.DoctorID, d.DrCode, fi.AccountCode, "
+                          "CAST(SUM(d.Amount) AS BIGINT) FROM PFVoucherDetails d JOIN AP a ON a.Voucher = d.PFVoucher "
+                          "AND COALESCE(a.Cancelled, 0) = 0 JOIN (SELECT RefNum, MIN(AccountCode) AS AccountCode FROM "
+                          "tbUploadOpenItem WHERE BookCode = ? AND Batch = ? AND Item = 'FEE' AND Amount < 0 GROUP BY "
+                          "RefNum) fi ON fi.RefNum = d.ReceiptNum WHERE %1 AND COALESCE(d.DrCode, '') <> '' AND "
+                          "d.DrCode <> fi.AccountCode AND %2 GROUP BY d.ReceiptNum, d.DoctorID, d.DrCode, "
+                          "fi.AccountCode ORDER BY fi.AccountCode, d.DrCode, d.ReceiptNum, d.DoctorID")
+               .arg(ofDay, collected),
+           Params{book, batch, day});
+       !r.Eof(); r.MoveNext())
+    out << MovedFee{r.Text(0).trimmed(), r.Text(1).trimmed(), r.Text(2).trimmed(), r.Text(3).trimmed(),
+                    r.Text(4).trimmed(), Currency::fromVariant(r.Value(5), true)};
+  return out;
 }
 
 QString movedBackDescription(const QString& from) { return QStringLiteral("Doctors' fees paid from %1").arg(from); }
@@ -150,23 +147,36 @@ QList<BatchLine> movedBackPair(const QString& credited, const QString& dept, con
   return {debit, credit};
 }
 
-QList<BatchLine> paidFeesMovedBack(Connection& c, const UploadKind& k, const QString& book, const QString& batch,
-                                   const QDate& day) {
-  const QString credited = doctorsAccountOf(c, book, batch);
-  if (credited.isEmpty()) return {};
-  const auto paid = feesPaidFromOtherAccounts(
-      c, k, day, credited,
-      QStringLiteral("EXISTS (SELECT 1 FROM tbUploadData t WHERE t.UploadKind = ? AND t.RefNum = d.ReceiptNum)"),
-      Params{k.Staged()});
-  if (paid.Eof()) return {};
-  // Both lines take the department of the day's line of "MD" on that account.
-  const QString dept = doctorsLineDept(c, QString(), k.Staged(), credited);
+// The pairs that move the paid fees `moved` back: per account the batch
+// credits them on and account their payments debited, in that order; each
+// pair takes the department of the batch's line of "MD" on the account it
+// debits (written: `detail` of the batch; staged: `detail` empty, `batch`
+// the staged kind).
+QList<BatchLine> movedBackPairs(Connection& c, const QString& detail, const QString& batch,
+                                const QList<MovedFee>& moved) {
+  QList<QPair<QString, QString>> order;
+  QHash<QPair<QString, QString>, Currency> sums;
+  for (const MovedFee& m : moved) {
+    const QPair<QString, QString> key{m.credited, m.from};
+    if (!sums.contains(key)) order << key;
+    sums[key] += m.amount;
+  }
   QList<BatchLine> out;
-  for (auto r = paid; !r.Eof(); r.MoveNext()) {
-    const Currency amount = Currency::fromVariant(r.Value(1), true);
-    if (!amount.isZero()) out << movedBackPair(credited, dept, r.Text(0).trimmed(), amount);
+  QHash<QString, QString> depts;
+  for (const auto& key : order) {
+    const Currency amount = sums.value(key);
+    if (amount.isZero()) continue;
+    if (!depts.contains(key.first)) depts.insert(key.first, doctorsLineDept(c, detail, batch, key.first));
+    out << movedBackPair(key.first, depts.value(key.first), key.second, amount);
   }
   return out;
+}
+
+QList<BatchLine> paidFeesMovedBack(Connection& c, const UploadKind& k, const QString& book, const QString& batch,
+                                   const QDate& day) {
+  const QList<MovedFee> moved = feesPaidFromOtherAccounts(c, k, day, book, batch);
+  keepMovedFeeItems(c, book, batch, moved);
+  return movedBackPairs(c, QString(), k.Staged(), moved);
 }
 
 // The account each issuance line of a stock issuance batch (kinds 13 and 8)
@@ -548,7 +558,7 @@ Recordset spExportARCR(Connection& c, const QVariantList& args) {
 
 // Brings each live batch of the kinds and days that moved fees paid from
 // another account back (paidFeesMovedBack) to what live vouchers pay now
-// of the receipts it takes up (its marks), as booking the day again would:
+// of the receipts it takes up (its FEE items), as booking the day again would:
 // a pair that moves nothing any more goes, one that now moves something
 // comes. A batch posted in its book is refused with `posted` (its batch and
 // day filled in): the ledger holds its lines.
@@ -561,21 +571,15 @@ void refreshPaidFeesMovedBack(Connection& c, const char* self, const QList<int>&
     for (const QDate& day : days) {
       const QString batch = liveUploadBatch(c, k, day);
       if (batch.isEmpty()) continue;
-      const QString credited = doctorsAccountOf(c, book.Code(), batch);
-      if (credited.isEmpty()) continue;
-      QHash<QString, Currency> paid;
-      for (auto r = feesPaidFromOtherAccounts(c, k, day, credited,
-                                              QStringLiteral("EXISTS (SELECT 1 FROM tbAcctgLink l WHERE l.BookCode = ? "
-                                                             "AND l.BATCHNO = ? AND l.RefNum = d.ReceiptNum)"),
-                                              Params{book.Code(), batch});
-           !r.Eof(); r.MoveNext())
-        paid.insert(r.Text(0).trimmed(), Currency::fromVariant(r.Value(1), true));
-      // The stored lines, each moving pair at what is paid now; the
-      // accounts no pair moves from yet come after them.
+      const QList<MovedFee> moved = feesPaidFromOtherAccounts(c, k, day, book.Code(), batch);
+      // The stored lines without their moving pairs, and the pairs as
+      // stored; the pairs of what is paid now come after the other lines.
       QList<BatchLine> lines;
-      bool changed = false;
-      QString dept;
-      QSet<QString> moved;
+      QStringList stored, now;
+      const auto pairKey = [](const BatchLine& l) {
+        return QStringLiteral("%1|%2|%3|%4")
+            .arg(l.code, l.description, QString::number(l.debit.raw()), QString::number(l.credit.raw()));
+      };
       for (auto r = c.OpenRecordset(QStringLiteral("SELECT Code, COALESCE(Dept, ''), COALESCE(Description, ''), Debit, "
                                                    "Credit FROM %1 WHERE Batch = ? ORDER BY SeqNo")
                                         .arg(book.Detail()),
@@ -587,31 +591,26 @@ void refreshPaidFeesMovedBack(Connection& c, const char* self, const QList<int>&
         l.description = r.Text(2).trimmed();
         l.debit = r.Money(3);
         l.credit = r.Money(4);
-        if (l.description.startsWith(movedPrefix)) {
-          const QString from = l.description.mid(movedPrefix.size());
-          moved.insert(from);
-          const Currency now = paid.value(from);
-          Currency& side = l.debit.isZero() ? l.credit : l.debit;
-          if (side != now) {
-            changed = true;
-            side = now;
-          }
-          if (now.isZero()) continue;
-        }
-        lines << l;
+        if (l.description.startsWith(movedPrefix))
+          stored << pairKey(l);
+        else
+          lines << l;
       }
-      for (auto it = paid.cbegin(); it != paid.cend(); ++it)
-        if (!moved.contains(it.key()) && !it.value().isZero()) {
-          changed = true;
-          if (dept.isNull()) dept = doctorsLineDept(c, book.Detail(), batch, credited);
-          lines << movedBackPair(credited, dept, it.key(), it.value());
-        }
-      if (!changed) continue;
+      const QList<BatchLine> pairs = movedBackPairs(c, book.Detail(), batch, moved);
+      for (const BatchLine& l : pairs) now << pairKey(l);
+      stored.sort();
+      now.sort();
+      if (stored == now) {
+        keepMovedFeeItems(c, book.Code(), batch, moved);
+        continue;
+      }
+      lines << pairs;
       const BatchState state = lockBatch(c, book, batch);
       if (state.posted) refuse(self, QString(posted).arg(batch, dates::shownDate(day)));
       requireOpenMonth(c, QString::fromLatin1(self), book.Code(), state.period);
       const auto header = c.OpenRecordset(
           QStringLiteral("SELECT Particular, Encoder FROM %1 WHERE Batch = ?").arg(book.Header()), Params{batch});
+      keepMovedFeeItems(c, book.Code(), batch, moved);
       const BatchTotals sums = writeBatchLines(c, BatchLines{&book, batch, day, lines});
       const char* insert = book.Code() == QLatin1String("AR") ? "sp_Insert_AR" : "sp_Insert_CRB";
       c.Call(QString::fromLatin1(insert),
@@ -620,6 +619,25 @@ void refreshPaidFeesMovedBack(Connection& c, const char* self, const QList<int>&
     }
   }
 }
+
+}  // namespace
+
+void placeMovedFeeItemsOfLiveBatches(Connection& c) {
+  for (int kind : {1, 19, 4, 20}) {
+    const UploadKind& k = *uploadKind(kind);
+    const JournalBook& book = uploadBook(k);
+    for (auto r = c.OpenRecordset(QStringLiteral("SELECT h.Batch, h.BatchDate FROM %1 h WHERE h.BatchType = ? AND "
+                                                 "h.Cancelled = 0 AND EXISTS (SELECT 1 FROM %2 l WHERE l.Batch = "
+                                                 "h.Batch AND l.Description LIKE ?) ORDER BY h.Batch")
+                                      .arg(book.Header(), book.Detail()),
+                                  Params{QString::number(kind), movedBackDescription(QString()) + u'%'});
+         !r.Eof(); r.MoveNext())
+      keepMovedFeeItems(c, book.Code(), r.Text(0).trimmed(),
+                        feesPaidFromOtherAccounts(c, k, r.Date(1), book.Code(), r.Text(0).trimmed()));
+  }
+}
+
+namespace {
 
 // sp_Refresh_PaidFeesMovedBack(voucher[, day]): a fee voucher that no
 // longer pays fees (cancelled, or saved again without some) leaves them

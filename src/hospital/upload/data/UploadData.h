@@ -77,6 +77,22 @@ void keepOpenItems(db::Connection& c, const UploadKind& k, const QString& book, 
 // since. A payment whose account the record gives (a discharge's share, a
 // receipt's own collection) keeps it.
 void keepOwnBookingAccounts(db::Connection& c, const UploadKind& k, const QString& book, const QString& batch);
+
+// A paid fee a batch moves back: the receipt, its admission, the doctor,
+// the account its payment debited, and the amount.
+struct MovedFee {
+  QString receipt, idNum, doctor, from, credited;
+  Currency amount;
+};
+
+// The batch's MOVED items, in place of those it kept (none for an empty
+// list).
+void keepMovedFeeItems(db::Connection& c, const QString& book, const QString& batch, const QList<MovedFee>& moved);
+
+// The MOVED items of each live charges or collections batch that moves
+// paid fees back, as it moves them (the schema step that places the
+// doctors' fees of batches written before the record kept them).
+void placeMovedFeeItemsOfLiveBatches(db::Connection& c);
 // Registers the removal of what an upload batch keeps with the book
 // windows' delete and cancel.
 void registerUploadOpenItems();

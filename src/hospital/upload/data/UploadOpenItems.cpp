@@ -14,6 +14,14 @@
 // or the patient's, AccountNum ''), PAYMENT (a receipt without items: a
 // payment on account, a company's payment; its take-back on another day
 // above zero). Amounts are debits less credits.
+//
+// The doctors' fees: Item FEE (the day's charges and collections, RefNum
+// the slip or receipt: what the batch credits of revenue code "MD" for it,
+// on the account it credits it on) and MOVED (a paid fee the batch moves
+// back, RefNum the receipt, AccountNum the doctor: the credit on the
+// account the fee's payment debited). A fee voucher's payment and a paid
+// fee moved back read the FEE items: which batch takes a receipt up, and on
+// which account.
 #include "books/journal/data/JournalBatches.h"
 #include "hospital/upload/data/UploadData.h"
 #include "platform/runtime/DateText.h"
@@ -80,6 +88,33 @@ void keepOpenItems(Connection& c, const UploadKind& k, const QString& book, cons
                            "IDNum, RefNum, AccountNum, AccountCode HAVING SUM(Amount) <> 0")
                 .arg(openItemOfLineSql(k.kind, rule), rule.accountNum, rule.lines, rule.refNum),
             Params{book, batch, k.Staged()});
+  if (k.kind != 1 && k.kind != 19 && k.kind != 4 && k.kind != 20) return;
+  c.Execute(QStringLiteral("INSERT INTO tbUploadOpenItem (BookCode, Batch, Item, IDNum, RefNum, AccountNum, "
+                           "AccountCode, Amount) SELECT ?, ?, 'FEE', MIN(COALESCE(t.IDNum, '')), t.RefNum, '', "
+                           "t.AccountCode, CAST(SUM(t.Debit - t.Credit) AS BIGINT) FROM tbUploadData t WHERE "
+                           "t.UploadKind = ? AND t.Tag = 'REVENUE' AND t.RevenueID = 'MD' AND COALESCE(t.RefNum, '') <> '' AND "
+                           "COALESCE(t.AccountCode, '') <> '' GROUP BY t.RefNum, t.AccountCode HAVING "
+                           "SUM(t.Debit - t.Credit) <> 0"),
+            Params{book, batch, k.Staged()});
+}
+
+void keepMovedFeeItems(Connection& c, const QString& book, const QString& batch, const QList<MovedFee>& moved) {
+  c.Execute(QStringLiteral("DELETE FROM tbUploadOpenItem WHERE BookCode = ? AND Batch = ? AND Item = 'MOVED'"),
+            Params{book, batch});
+  QHash<QString, Currency> rows;
+  QHash<QString, QStringList> keys;
+  for (const MovedFee& m : moved) {
+    const QString key = m.receipt + u'\x1f' + m.doctor + u'\x1f' + m.from;
+    rows[key] += m.amount;
+    keys.insert(key, {m.idNum, m.receipt, m.doctor, m.from});
+  }
+  for (auto it = rows.cbegin(); it != rows.cend(); ++it) {
+    if (it.value().isZero()) continue;
+    const QStringList& k = keys.value(it.key());
+    c.Execute(QStringLiteral("INSERT INTO tbUploadOpenItem (BookCode, Batch, Item, IDNum, RefNum, AccountNum, "
+                             "AccountCode, Amount) VALUES (?, ?, 'MOVED', ?, ?, ?, ?, ?)"),
+              Params{book, batch, k[0], k[1], k[2], k[3], Params::money(Currency() - it.value())});
+  }
 }
 
 void keepOwnBookingAccounts(Connection& c, const UploadKind& k, const QString& book, const QString& batch) {
@@ -272,6 +307,62 @@ void placeOpenItemsOfLiveBatches(Connection& c) {
                            "tbUploadIssuanceAccount.Batch AND h.Cancelled = 0)"));
 }
 
+// The doctors' fees of the live charges and collections written before
+// the record kept them: each marked slip's or receipt's lines of revenue
+// code "MD" (a receipt taken back, negated) on the account the batch kept
+// for the code; a batch that kept none is named in the log. Then the paid
+// fees each of them moves back.
+void placeFeeItemsOfLiveBatches(Connection& c) {
+  const auto dayOf = [&c](const QString& column) { return dayOfSql(c, column); };
+  // The account today's link of the line gives where the batch credits
+  // it, else the one the batch kept for the code.
+  const auto account = [](const char* detail, const QString& linked) {
+    return QStringLiteral("CASE WHEN EXISTS (SELECT 1 FROM %1 bl WHERE bl.Batch = h.Batch AND bl.Credit <> 0 AND "
+                          "bl.Code = %2) THEN %2 ELSE ra.AccountCode END")
+        .arg(QLatin1String(detail), linked);
+  };
+  const auto linked = [](const QString& column) {
+    return QStringLiteral("COALESCE(NULLIF(ri.%1, ''), ro.%1)").arg(column);
+  };
+  const QString links = QStringLiteral(
+      "LEFT JOIN RevenueCode ri ON ri.RevenueID = 'MD' AND ri.ItemID = COALESCE(%1.ItemID, '') LEFT JOIN RevenueCode "
+      "ro ON ro.RevenueID = 'MD' AND ro.ItemID = ''");
+  const QString charges =
+      QStringLiteral("SELECT 'AR' AS BookCode, h.Batch AS Batch, COALESCE(t.IDNum, '') AS IDNum, t.ChargeSlip AS RefNum, "
+                     "%3 AS Acct, -%1 AS Amount FROM AR h JOIN tbAcctgLink l ON l.BookCode = 'AR' AND "
+                     "l.BATCHNO = h.Batch JOIN BILLING.tbCharges t ON t.ChargeSlip = l.RefNum AND %2 = h.BatchDate "
+                     "AND t.RevenueID = 'MD' LEFT JOIN BILLING.tbPatient p ON p.IDNum = t.IDNum %4 LEFT JOIN "
+                     "tbUploadRevenueAccount ra ON ra.BookCode = 'AR' AND ra.Batch = h.Batch AND ra.RevenueID = 'MD' "
+                     "WHERE h.BatchType IN ('1', '19') AND h.Cancelled = 0")
+          .arg(chargeLineCentavosSql(), dayOf(QStringLiteral("t.ChargeDate")),
+               account("ARDT", QStringLiteral("CASE WHEN COALESCE(p.PatientType, 'I') = 'O' THEN %1 ELSE %2 END")
+                                   .arg(linked(QStringLiteral("ChargeOutAcct")), linked(QStringLiteral("ChargeInAcct")))),
+               links.arg(QStringLiteral("t")));
+  const QString amount = centavosSql(QStringLiteral("COALESCE(x.NetAmount, 0)"));
+  const QString collections =
+      QStringLiteral("SELECT 'CR', h.Batch, COALESCE(x.IDNum, ''), x.ORNo, %2, CASE WHEN l.Amount < 0 "
+                     "THEN %1 ELSE -%1 END FROM CRB h JOIN tbAcctgLink l ON l.BookCode = 'CR' AND l.BATCHNO = h.Batch "
+                     "JOIN BILLING.tbCashReceiptDetail x ON x.ORNo = l.RefNum AND x.RevenueID = 'MD' %3 LEFT JOIN "
+                     "tbUploadRevenueAccount ra ON ra.BookCode = 'CR' AND ra.Batch = h.Batch AND ra.RevenueID = 'MD' "
+                     "WHERE h.BatchType IN ('4', '20') AND h.Cancelled = 0")
+          .arg(amount, account("CRBDT", linked(QStringLiteral("CashAcct"))), links.arg(QStringLiteral("x")));
+  const QString rows = charges + QStringLiteral(" UNION ALL ") + collections;
+  c.Execute(QStringLiteral("INSERT INTO tbUploadOpenItem (BookCode, Batch, Item, IDNum, RefNum, AccountNum, "
+                           "AccountCode, Amount) SELECT BookCode, Batch, 'FEE', MIN(IDNum), RefNum, '', Acct, "
+                           "CAST(SUM(Amount) AS BIGINT) FROM (%1) x WHERE Acct IS NOT NULL GROUP BY BookCode, Batch, "
+                           "RefNum, Acct HAVING SUM(Amount) <> 0")
+                .arg(rows));
+  for (auto r = c.OpenRecordset(QStringLiteral("SELECT BookCode, Batch, COUNT(*) FROM (%1) x WHERE Acct IS NULL GROUP "
+                                               "BY BookCode, Batch ORDER BY BookCode, Batch")
+                                    .arg(rows));
+       !r.Eof(); r.MoveNext())
+    qWarning().noquote() << QStringLiteral(
+                                "Batch %1 of the %2 book: %3 doctors' fee line(s) stand on an account the batch does "
+                                "not tell; a paid fee of them is moved back by the batch once it is booked again.")
+                                .arg(r.Text(1).trimmed(), r.Text(0).trimmed(), r.Text(2));
+  placeMovedFeeItemsOfLiveBatches(c);
+}
+
 }  // namespace
 
 void registerUploadOpenItems() { addBatchRemoval(QStringLiteral("upload records"), releaseUploadRecords); }
@@ -300,6 +391,11 @@ void appendUploadOpenItemSteps(QList<Step>& steps) {
   )");
   s.apply = [](db::Connection& c) { database::placeOpenItemsOfLiveBatches(c); };
   steps << s;
+  Step f;
+  f.version = 1845;
+  f.title = QStringLiteral("The doctors' fees the hospital upload booked, and the paid fees it moved back");
+  f.apply = [](db::Connection& c) { database::placeFeeItemsOfLiveBatches(c); };
+  steps << f;
 }
 
 }  // namespace orv::schema::detail
