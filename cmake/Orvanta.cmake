@@ -15,6 +15,14 @@
 
 set(ORVANTA_UNITY_BATCH 16 CACHE STRING "Sources per unity compile unit (0 turns unity builds off)")
 
+# Static libraries are thin archives: they name their objects instead of
+# copying them, which the linker reads in place (writing each archive again
+# after every compile was a twentieth of a full build's time).
+set(CMAKE_CXX_ARCHIVE_CREATE "<CMAKE_AR> qcT <TARGET> <LINK_FLAGS> <OBJECTS>")
+set(CMAKE_CXX_ARCHIVE_APPEND "<CMAKE_AR> qT <TARGET> <LINK_FLAGS> <OBJECTS>")
+set(CMAKE_C_ARCHIVE_CREATE "<CMAKE_AR> qcT <TARGET> <LINK_FLAGS> <OBJECTS>")
+set(CMAKE_C_ARCHIVE_APPEND "<CMAKE_AR> qT <TARGET> <LINK_FLAGS> <OBJECTS>")
+
 set(_orv_core_headers
   <QString> <QStringList> <QList> <QVector> <QHash> <QMap> <QSet> <QPair> <QVariant> <QVariantList>
   <QDate> <QDateTime> <QElapsedTimer> <QRegularExpression> <QFile> <QFileInfo> <QDir>

@@ -2,7 +2,10 @@
 # Configures and builds Orvanta into ./build (Ninja, optimised, no debug
 # information): the program and every test. `bash scripts/build.sh orvanta`
 # builds only the program; `bash scripts/build.sh bench` the benchmarks.
+# ORVANTA_UNITY_BATCH, when set, is the number of sources per compile unit
+# (.ci/run sets a large one: a build from nothing compiles fewer, larger
+# units faster, while a developer's change recompiles a small one).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake -S . -B build -G Ninja >/dev/null
+cmake -S . -B build -G Ninja ${ORVANTA_UNITY_BATCH:+-DORVANTA_UNITY_BATCH=$ORVANTA_UNITY_BATCH} >/dev/null
 cmake --build build --parallel "$(nproc)" ${1:+--target "$@"}
