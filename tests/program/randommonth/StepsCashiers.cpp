@@ -41,9 +41,20 @@ void collectionBooked(Month& m, const QDate& on, bool pharmacy) {
   m.owedBooked[{on, pharmacy}] = owed;
   noteItemsBooked(m, pharmacy ? 15 : 4, on, items);
   if (pharmacy) return;
-  // The doctors' fees of the day's receipts, less those of the receipts it
-  // takes back (cancelled after their own day was booked).
-  Currency fees = doctorsFeesReceived(m, on, on);
+  // The doctors' fees of the day's receipts (one the hospital cancelled
+  // after the day was booked too, as the day's cash counts it: its
+  // take-back, on its cancel date, reverses it there), less those of the
+  // receipts it takes back (cancelled after their own day was booked).
+  Currency fees = doctorsFeesReceived(m, on, on) +
+                  m.c()
+                      .OpenRecordset(QStringLiteral("SELECT COALESCE(SUM(d.NetAmount), 0) FROM BILLING.tbCashReceiptDetail d "
+                                                    "JOIN BILLING.tbCashReceipt r ON r.ORNo = d.ORNo WHERE d.RevenueID = 'MD' "
+                                                    "AND r.TransDate >= ? AND r.TransDate < ? AND COALESCE(r.Status, '') = 'C' "
+                                                    "AND EXISTS (SELECT 1 FROM tbAcctgLink l JOIN CRB k ON k.Batch = l.BATCHNO "
+                                                    "WHERE l.BookCode = 'CR' AND l.RefNum = r.ORNo AND l.Amount >= 0 AND "
+                                                    "k.Cancelled = 0)"),
+                                     {on, on.addDays(1)})
+                      .Money(0);
   for (const auto& [receipt, back] : m.toTakeBack.asKeyValueRange())
     if (back.first == on && back.second != 15)
       fees -= m.c()
