@@ -481,17 +481,9 @@ class TestUploadReceivables : public QObject {
                  .arg(discharge, dates::shownDate(t.on(2))));
     QCOMPARE(f.rows("SELECT Code, Debit, Credit FROM ARDT WHERE Batch = ? ORDER BY SeqNo", {charges}), before);
     // A day booked again that changes nothing the posted batch read goes
-    // through: a later day, and the charges it relied on booked again
-    // after the discharge account moved (the discharge is read again with
-    // the accounts it booked on).
+    // through.
     f.charge("CS4", 1, "9001", "LB", "", "75.00", t.on(5));
     t.post(1, t.on(5));
-    f.c().Execute(QStringLiteral("DELETE FROM BILLING.tbCharges WHERE ChargeSlip = 'CS3'"));
-    t.recompute();
-    t.newDischargeAccount();
-    f.setting("DISCHARGECODE", "1036");
-    t.post(1, t.on(0));
-    t.post(1, t.on(2));
   }
 
   // A discharge batch deleted from the AR book window takes what the

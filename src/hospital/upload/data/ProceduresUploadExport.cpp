@@ -423,9 +423,7 @@ thread_local int relyingDepth = 0;
 // Books again, in the caller's transaction, each relying batch whose day,
 // retrieved now, no longer gives its lines; the staged lines and the
 // retrieval of its kind (another clerk's, perhaps) are set aside meanwhile
-// and put back. The day is worked out with the accounts of its own booking
-// (keepOwnBookingAccounts): only what it read of the day booked again
-// changes. A posted one is refused, each named.
+// and put back. A posted one is refused, each named.
 void rebookRelyingBatches(Connection& c, const char* self, const QString& user, const QList<RelyingBatch>& relying,
                           const UploadKind& ownKind, const QString& own) {
   QStringList posted;
@@ -444,7 +442,6 @@ void rebookRelyingBatches(Connection& c, const char* self, const QString& user, 
     c.Execute(QStringLiteral("UPDATE tbUploadData SET UploadKind = ? WHERE UploadKind = ?"), aside);
     c.Execute(QStringLiteral("UPDATE tbUploadRetrieval SET UploadKind = ? WHERE UploadKind = ?"), aside);
     c.Call(k.Procedure(), relyingCallArgs(c, k, d.day, user));
-    keepOwnBookingAccounts(c, k, k.Book(), d.batch);
     if (stagedDiffersFromBatch(c, k, d.batch)) {
       if (d.posted)
         posted << QStringLiteral("Batch %1 of %2 relieves what this day books, and it is posted: unpost it first.")
