@@ -202,7 +202,7 @@ function(orvanta_test name)
       # left to run alone at the end.
       # The test server plans each prepared statement once (PGOPTIONS reaches
       # every connection the test opens): planning a report's statement again
-      # for each call was a third of the server's work in the month played at
+      # for each call was two fifths of the server's work in the month played at
       # random, and a plan changes how fast an answer comes, never the answer.
       set_tests_properties(${name}.${cls}_postgres PROPERTIES
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ORVANTA_TEST_ENGINE=postgres;ORVANTA_TEST_CLASS=${cls};PGOPTIONS=-c plan_cache_mode=force_generic_plan"

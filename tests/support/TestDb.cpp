@@ -270,7 +270,7 @@ BEGIN
     -- that refers to it, as TRUNCATE asks. The others, most of what a test
     -- writes, by DELETE: a TRUNCATE makes new files for the table and its
     -- indexes and has every session plan its statements on it again, which
-    -- cost the server more than the test's own statements.
+    -- cost the server about as much as the test's own statements.
     SELECT array_agg(k.rel) INTO emptied FROM orv_test.kept AS k WHERE k.rel = ANY (rels) AND k.many;
     IF emptied IS NOT NULL THEN
       LOOP
