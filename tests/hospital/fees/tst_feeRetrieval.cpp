@@ -297,22 +297,28 @@ class TestFeeRetrieval : public QObject {
   // for them, whether the batch is by account or grouped by revenue, and
   // whenever the fee was first listed (the day booked again after the move:
   // the account it credits now); a day not booked yet the account as it
-  // stands; one voucher debits each.
+  // stands (a receipt charged on another day: where that day's charges
+  // credited it); one voucher debits each.
   void debitAccountOfBookedDay_data() {
     QTest::addColumn<int>("kind");
     QTest::addColumn<bool>("listedBefore");
     QTest::addColumn<bool>("bookedAgain");  // the day's batch replaced after the move
-    QTest::newRow("by account, listed before the move") << 4 << true << false;
-    QTest::newRow("by account, listed after the move") << 4 << false << false;
-    QTest::newRow("grouped by revenue, listed after the move") << 20 << false << false;
-    QTest::newRow("charges by account, listed after the move") << 1 << false << false;
-    QTest::newRow("charges grouped by revenue, listed after the move") << 19 << false << false;
-    QTest::newRow("by account, listed before, booked again after the move") << 4 << true << true;
+    QTest::addColumn<bool>("chargedNextDay");  // both slips charged on the 6th, the 6th booked
+    QTest::newRow("by account, listed before the move") << 4 << true << false << false;
+    QTest::newRow("by account, listed after the move") << 4 << false << false << false;
+    QTest::newRow("grouped by revenue, listed after the move") << 20 << false << false << false;
+    QTest::newRow("charges by account, listed after the move") << 1 << false << false << false;
+    QTest::newRow("charges grouped by revenue, listed after the move") << 19 << false << false << false;
+    QTest::newRow("by account, listed before, booked again after the move") << 4 << true << true << false;
+    // The 5th's receipt charged on the 6th: its fee is paid from where the
+    // 6th's charges credited it, not from the account linked since.
+    QTest::newRow("charges of the next day, listed after the move") << 1 << false << false << true;
   }
   void debitAccountOfBookedDay() {
     QFETCH(int, kind);
     QFETCH(bool, listedBefore);
     QFETCH(bool, bookedAgain);
+    QFETCH(bool, chargedNextDay);
     FeesFixture f;
     const bool charges = kind == 1 || kind == 19;
     const QString prefix = charges ? QStringLiteral("CH-MD") : QStringLiteral("OR-MD");
@@ -323,7 +329,7 @@ class TestFeeRetrieval : public QObject {
         f.c().Execute(QStringLiteral("INSERT INTO BILLING.tbCharges (ChargeSlip, LineNo, ChargeDate, IDNum, RevenueID, "
                                      "ItemID, Amount, DiscountAmount, NetAmount, Quantity) VALUES (?, 1, ?, 'IP-1', "
                                      "'MD', '', ?, 0, ?, 1)"),
-                      {ref, feeDay(d), amount, amount});
+                      {ref, feeDay(chargedNextDay ? 6 : d), amount, amount});
       } else {
         f.c().Execute(QStringLiteral("INSERT INTO BILLING.tbCashReceipt (ORNo, TransDate, Status, PaymentFor, IDNum, "
                                      "CashAmount, CheckAmount, CardAmount, Amount, UserID) VALUES (?, ?, 'A', 'HOSP', "
@@ -336,7 +342,8 @@ class TestFeeRetrieval : public QObject {
       f.addHospitalFee(ref, feeDay(d), QStringLiteral("DR-0101"), charges ? QStringLiteral("AR") : QStringLiteral("C"),
                        amount);
     }
-    const hospital::upload::UploadDay day5{kind, feeDay(5), QStringLiteral("1"), QStringLiteral("E0002"), true};
+    const hospital::upload::UploadDay day5{kind, feeDay(chargedNextDay ? 6 : 5), QStringLiteral("1"),
+                                           QStringLiteral("E0002"), true};
     const auto booked = hospital::upload::postUploadDay(f.c(), day5);
     QVERIFY(!booked.batch.isEmpty());
     const int source = charges ? fees::CompanySource : fees::CashSource;
@@ -349,6 +356,7 @@ class TestFeeRetrieval : public QObject {
                                  "'2029' WHERE RevenueID = 'MD' AND ItemID = ''"));
     if (bookedAgain) QCOMPARE(hospital::upload::postUploadDay(f.c(), day5).batch, booked.batch);
     const QString day5Account = bookedAgain ? QStringLiteral("2029") : QStringLiteral("2021");
+    const QString day6Account = chargedNextDay ? QStringLiteral("2021") : QStringLiteral("2029");
     QList<fees::FeeLine> ticked;
     QStringList accounts;
     for (const fees::FeeLine& l : f.pendingOf(source, QStringLiteral("D0001")))
@@ -356,11 +364,14 @@ class TestFeeRetrieval : public QObject {
         ticked << l;
         accounts << l.receiptNum + u'|' + l.drCode;
       }
-    QCOMPARE(accounts, QStringList({prefix + QStringLiteral("5|") + day5Account, prefix + QStringLiteral("6|2029")}));
+    QCOMPARE(accounts,
+             QStringList({prefix + QStringLiteral("5|") + day5Account, prefix + QStringLiteral("6|") + day6Account}));
     const auto saved = fees::savePFVoucher(f.c(), f.entry(ticked));
     QCOMPARE(f.rows(QStringLiteral("SELECT Code, Debit AS D_m FROM APDT WHERE Voucher = ? AND Debit <> 0 ORDER BY SeqNo"),
                     {saved.voucher}),
-             bookedAgain ? QStringLiteral("2029|2000.00") : QStringLiteral("2021|1000.00\n2029|1000.00"));
+             bookedAgain      ? QStringLiteral("2029|2000.00")
+             : chargedNextDay ? QStringLiteral("2021|2000.00")
+                              : QStringLiteral("2021|1000.00\n2029|1000.00"));
   }
 
   // "&Load Pending": each source's fees with the payee, the doctor's account,

@@ -37,6 +37,7 @@ enum class Change {
   CompanyRelinkedAfterTheTakeBack,
   ReceiptRenumberedAfterTheTakeBack,
   ReceiptMovedPastTheDischarge,
+  ReceiptDayBookedAfterTheDischarge,
 };
 
 }  // namespace
@@ -358,6 +359,15 @@ class TestUploadReceivables : public QObject {
     // 25th: the 21st booked again books the discharge again.
     QTest::newRow("receipt moved past the discharge") << Change::ReceiptMovedPastTheDischarge
                                                       << QList<QStringList>{{"1031|7000000"}};
+    // 1,000.00 charged, 300.00 paid on the 27th, discharged next month; the
+    // discharge is booked before the 27th: it moves nothing of the payment
+    // until the 27th is booked, which books the discharge again (1030
+    // 700.00 at the month's end, 1031 700.00 at the next). Then the receipt
+    // is cancelled on the 28th and the discharge booked again before the
+    // 28th: the payment still stands booked and moves; the 28th's take-back
+    // books the discharge again.
+    QTest::newRow("receipt dated before the discharge, its day booked after; the discharge booked again")
+        << Change::ReceiptDayBookedAfterTheDischarge << QList<QStringList>{{"1030|10000000"}, {"1031|10000000"}};
   }
   void openItems() {
     QFETCH(Change, change);
@@ -459,6 +469,25 @@ class TestUploadReceivables : public QObject {
         QVERIFY(f.post(4, true, t.on(1)).batch.isEmpty());
         t.post(4, t.on(5));
         break;
+      case Change::ReceiptDayBookedAfterTheDischarge: {
+        f.charge("CS1", 1, "9001", "RB", "", "1000.00", t.on(0));
+        t.paid("NR-P1", t.on(7), "300.00");
+        t.discharged("9001", t.on(12));
+        t.bill("9001", 1, "", "1000.00");
+        t.post(1, t.on(0));
+        t.post(2, t.on(12));
+        // The payment not booked yet, the books owe the whole share.
+        QCOMPARE(t.moved(t.start, t.on(60)), QStringList{"1031|10000000"});
+        t.post(4, t.on(7));
+        const QString paid = t.checkMonths({{"1030|7000000"}, {"1031|7000000"}});
+        QVERIFY2(paid.isEmpty(), qPrintable(paid));
+        t.cancelled("NR-P1", t.on(8));
+        t.post(2, t.on(12));
+        // Its take-back not booked yet, the payment still relieves the share.
+        QCOMPARE(t.moved(t.start, t.on(60)), QStringList{"1031|7000000"});
+        t.post(4, t.on(8));
+        break;
+      }
     }
     const QString months = t.checkMonths(owed);
     QVERIFY2(months.isEmpty(), qPrintable(months));

@@ -808,7 +808,8 @@ Recordset spNotesPFVoucherDetails(Connection& c, const QVariantList& args) {
   return Recordset({QStringLiteral("Note")}, notes);
 }
 
-// The account a fee (d) is paid from: the account its day's live booked
+// The account a fee (d) is paid from where no live batch's FEE item names
+// its receipt (kBookedFeeItemAccount below): the account its day's live booked
 // batch credited for the doctors' fees (the cashiers' collection for a cash
 // fee, the day's charges for a company or PHIC one), revenue code "MD": as
 // the batch kept it (tbUploadRevenueAccount); for a batch booked before
@@ -832,13 +833,29 @@ const QString kFeeDebitAccount =
         .arg(bookedFeeAccountSql("CRB", "CR", "'4', '20'", "d.TransType NOT IN ('AR', 'PH')"),
              bookedFeeAccountSql("AR", "AR", "'1', '19'", "d.TransType IN ('AR', 'PH')"));
 
+// The account a live booked batch credited a fee's (d) receipt on for the
+// doctors' fees (its FEE item, revenue code "MD"): that of the cashiers'
+// collection of the fee's day that collected the receipt, else that of the
+// daily charges that booked it as a slip, whatever their day (the hospital
+// may charge a paid receipt on another day). Null for a receipt no live
+// batch booked. A voucher that debits it pays the fee where it was
+// credited, whatever the link says since.
+const QString kBookedFeeItemAccount = QStringLiteral(
+    "COALESCE((SELECT MIN(oi.AccountCode) FROM tbUploadOpenItem oi JOIN CRB bh ON bh.Batch = oi.Batch AND "
+    "bh.Cancelled = 0 AND bh.BatchType IN ('4', '20') AND bh.BatchDate = d.ReceiptDate WHERE oi.RefNum = "
+    "d.ReceiptNum AND oi.Item = 'FEE' AND oi.BookCode = 'CR' AND oi.Amount < 0), (SELECT MIN(oi.AccountCode) FROM "
+    "tbUploadOpenItem oi JOIN AR bh ON bh.Batch = oi.Batch AND bh.Cancelled = 0 AND bh.BatchType IN ('1', '19') "
+    "WHERE oi.RefNum = d.ReceiptNum AND oi.Item = 'FEE' AND oi.BookCode = 'AR' AND oi.Amount < 0))");
+
 // What the processing fills in each open fee, and what each column takes:
-// from the doctor's payee (v), the fee's day, kind and listed account (g:
-// the debit account, kFeeDebitAccount) and the hospital's fee (f).
+// from the doctor's payee (v), the account the booking of the fee's
+// receipt credited (kBookedFeeItemAccount), else the fee's day, kind and
+// listed account (g: the debit account, kFeeDebitAccount), and the
+// hospital's fee (f).
 const QList<QPair<QString, QString>>& filledColumns() {
   static const QList<QPair<QString, QString>> kFilled{
       {QStringLiteral("VendorID"), QStringLiteral("v.VendorID")},
-      {QStringLiteral("DrCode"), QStringLiteral("g.Debit")},
+      {QStringLiteral("DrCode"), QStringLiteral("COALESCE(%1, g.Debit)").arg(kBookedFeeItemAccount)},
       {QStringLiteral("AccountNum"), QStringLiteral("f.AccountNum")},
       {QStringLiteral("BankChargeRate"), QStringLiteral("COALESCE(f.BankChargeRate, 0)")},
       {QStringLiteral("IsHouseCase"), QStringLiteral("COALESCE(f.IsHouseCase, 0)")},

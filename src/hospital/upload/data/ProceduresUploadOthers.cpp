@@ -54,16 +54,13 @@ Recordset spDischargedUpload(Connection& c, const QVariantList& args) {
   if (ar.isEmpty()) refuse(self, QStringLiteral("Accounts receivable closing account is not yet set."));
   const QString discharge = uploadParameter(c, QStringLiteral("DISCHARGECODE"));
   const QString discharged = withinDaysSql(QStringLiteral("p.DcrDate"));
-  // What the patient paid on account before the discharge day (receipts
-  // without items and without a company, not cancelled before that day):
-  // the collections credited it to the AR closing account, and it moves
-  // with the patient's share. Binds the discharge day twice.
-  const QString paidBeforeSql = QStringLiteral(
-      "CAST(COALESCE((SELECT SUM(%1) FROM BILLING.tbCashReceipt r WHERE r.IDNum = p.IDNum AND "
-      "COALESCE(r.AccountNum, '') = '' AND r.TransDate < ? AND (%2 OR r.CancelDate >= ?) AND NOT EXISTS "
-      "(SELECT 1 FROM BILLING.tbCashReceiptDetail x WHERE x.ORNo = r.ORNo)), 0) AS BIGINT)")
-                                    .arg(centavosSql(QStringLiteral("COALESCE(r.Amount, 0)")),
-                                         receiptNotCancelledSql(QStringLiteral("r")));
+  // What the patient paid on account before the discharge day: what the
+  // live collections of earlier days left of it on the AR closing account
+  // (their PAYMENT items), which moves with the patient's share. A
+  // collection of such a day booked after the discharge books the
+  // discharge again (relyingBatches), so the move follows what is booked.
+  // Binds the discharge day and the AR closing account.
+  const QString paidBeforeSql = paidOnClosingBeforeSql(QStringLiteral("p.IDNum"));
   const QString select =
       QStringLiteral(
           "SELECT p.IDNum AS Doc, 0 AS Part, 0 AS LineNo, 'AR' AS Tag, CAST(? AS TEXT) AS AccountCode, 0 AS Debit, "
@@ -100,7 +97,7 @@ Recordset spDischargedUpload(Connection& c, const QVariantList& args) {
                             "SELECT p.IDNum, 2, 1, 'AR', CAST(? AS TEXT), 0, %1, '', p.IDNum, p.IDNum, '', '', '', '', "
                             "'The discharge account (DISCHARGECODE) is not set' FROM BILLING.tbPatient p WHERE %2")
                             .arg(paidBeforeSql, discharged);
-  if (!moved.isEmpty()) params << ar << day << day << dayBounds(day) << discharge << day << day << dayBounds(day);
+  if (!moved.isEmpty()) params << ar << day << ar << dayBounds(day) << discharge << day << ar << dayBounds(day);
   stageUploadLines(c, 2, day, uploadUser(args, 1), select + moved, params, true);
   return {};
 }

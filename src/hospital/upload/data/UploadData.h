@@ -102,6 +102,11 @@ QString receiptReliefAccountSql(const QString& receipt);
 // (the AR closing account): charges of days after a discharge booked before
 // the hospital set the discharge back.
 QString laterChargesOnClosingSql(const QString& admission);
+// SQL of what live collections of days before the one bound first left on
+// the account bound second (the AR closing account) of admission
+// `admission`'s payments on account: their PAYMENT items, a take-back of
+// those days netted, as a credit (above zero).
+QString paidOnClosingBeforeSql(const QString& admission);
 
 // The day as the upload's messages print it: "5 Dec 2026".
 QString uploadDayText(const QDate& day);

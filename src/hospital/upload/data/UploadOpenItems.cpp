@@ -141,6 +141,14 @@ QString laterChargesOnClosingSql(const QString& admission) {
       .arg(admission);
 }
 
+QString paidOnClosingBeforeSql(const QString& admission) {
+  return QStringLiteral("CAST(COALESCE((SELECT -SUM(o.Amount) FROM tbUploadOpenItem o JOIN CRB ch ON ch.Batch = o.Batch "
+                        "AND ch.BatchType IN ('4', '20', '15') AND ch.Cancelled = 0 AND ch.BatchDate < ? WHERE "
+                        "o.BookCode = 'CR' AND o.Item = 'PAYMENT' AND o.IDNum = %1 AND o.AccountNum = '' AND "
+                        "o.AccountCode = ?), 0) AS BIGINT)")
+      .arg(admission);
+}
+
 namespace {
 
 // A batch deleted (AR, CR) or cancelled (JV) from its book's window takes
