@@ -38,6 +38,7 @@ enum class Change {
   ReceiptRenumberedAfterTheTakeBack,
   ReceiptMovedPastTheDischarge,
   ReceiptDayBookedAfterTheDischarge,
+  ReceiptCancelledAfterTheDischarge,
 };
 
 }  // namespace
@@ -106,6 +107,17 @@ struct Receivables {
     post(1, on(0));
     post(1, on(2));
     post(2, on(2));
+  }
+
+  // The patient charged 1,000.00 on the day, paid 300.00 on account on the
+  // 27th and discharged on the 12th day after, billed the charges; the
+  // charges booked.
+  void paidBeforeTheDischarge() {
+    f.charge("CS1", 1, "9001", "RB", "", "1000.00", on(0));
+    paid("NR-P1", on(7), "300.00");
+    discharged("9001", on(12));
+    bill("9001", 1, "", "1000.00");
+    post(1, on(0));
   }
 
   // Each receivable account's debits less credits in the live AR and CR
@@ -368,6 +380,12 @@ class TestUploadReceivables : public QObject {
     // books the discharge again.
     QTest::newRow("receipt dated before the discharge, its day booked after; the discharge booked again")
         << Change::ReceiptDayBookedAfterTheDischarge << QList<QStringList>{{"1030|10000000"}, {"1031|10000000"}};
+    // 1,000.00 charged, 300.00 paid on the 27th, discharged next month, the
+    // receipt cancelled after the discharge; its take-back's day is booked
+    // before the discharge: once the discharge has moved the payment to the
+    // patient's share, the take-back comes back there, not on 1030.
+    QTest::newRow("receipt cancelled after the discharge, its take-back booked first")
+        << Change::ReceiptCancelledAfterTheDischarge << QList<QStringList>{{"1030|7000000"}, {"1031|10000000"}};
   }
   void openItems() {
     QFETCH(Change, change);
@@ -470,11 +488,7 @@ class TestUploadReceivables : public QObject {
         t.post(4, t.on(5));
         break;
       case Change::ReceiptDayBookedAfterTheDischarge: {
-        f.charge("CS1", 1, "9001", "RB", "", "1000.00", t.on(0));
-        t.paid("NR-P1", t.on(7), "300.00");
-        t.discharged("9001", t.on(12));
-        t.bill("9001", 1, "", "1000.00");
-        t.post(1, t.on(0));
+        t.paidBeforeTheDischarge();
         t.post(2, t.on(12));
         // The payment not booked yet, the books owe the whole share.
         QCOMPARE(t.moved(t.start, t.on(60)), QStringList{"1031|10000000"});
@@ -488,6 +502,14 @@ class TestUploadReceivables : public QObject {
         t.post(4, t.on(8));
         break;
       }
+      case Change::ReceiptCancelledAfterTheDischarge:
+        t.paidBeforeTheDischarge();
+        t.post(4, t.on(7));
+        t.cancelled("NR-P1", t.on(15));
+        t.post(4, t.on(15));
+        QCOMPARE(t.moved(t.start, t.on(60)), QStringList{"1030|10000000"});
+        t.post(2, t.on(12));
+        break;
     }
     const QString months = t.checkMonths(owed);
     QVERIFY2(months.isEmpty(), qPrintable(months));

@@ -199,7 +199,8 @@ void stageReceipts(Connection& c, const char* self, int kind, bool pharmacy, con
   const QString discharged = QStringLiteral("pd.DcrDate < ?");
   // A take-back credits back the account the receipt's own collection
   // credited, wherever the links or the discharge's record have moved
-  // since; the patient's payment after the discharge relieves the account
+  // since, or the patient's share's where a discharge between its
+  // collection and its take-back moved it there; the patient's payment after the discharge relieves the account
   // the discharge put the patient's share on, before any discharge booked
   // it the discharge account.
   const auto receivableSql = [&](bool reversed) {
@@ -208,7 +209,9 @@ void stageReceipts(Connection& c, const char* self, int kind, bool pharmacy, con
                           "CAST(? AS TEXT)) ELSE CAST(? AS TEXT) END)")
         .arg(company, discharged,
              dischargedCompanyAccountSql(QStringLiteral("r.IDNum"), QStringLiteral("r.AccountNum")),
-             reversed ? receiptReliefAccountSql(QStringLiteral("r.ORNo")) : QStringLiteral("CAST(NULL AS TEXT)"),
+             reversed ? takeBackAccountSql(QStringLiteral("r.ORNo"), QStringLiteral("r.IDNum"),
+                                           QStringLiteral("r.AccountNum"), dayOfSql(c, QStringLiteral("r.CancelDate")))
+                      : QStringLiteral("CAST(NULL AS TEXT)"),
              dischargedPatientAccountSql(QStringLiteral("r.IDNum")));
   };
   const QString receivableNoteSql =

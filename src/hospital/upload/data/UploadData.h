@@ -97,6 +97,14 @@ QString dischargedPatientAccountSql(const QString& admission);
 // SQL of the account a live collection credited receipt `receipt` (a
 // payment on account) on; Null when none did.
 QString receiptReliefAccountSql(const QString& receipt);
+// SQL of the account a take-back of receipt `receipt` (a payment on account
+// of admission `admission`, company column `company`) on the day `day`
+// (SQL of a date) credits back: the account its own collection credited
+// (receiptReliefAccountSql), or, where that is the AR closing account and a
+// live discharge of the admission since the receipt's collection and by
+// that day moved the payment from there, the patient's share's account.
+QString takeBackAccountSql(const QString& receipt, const QString& admission, const QString& company,
+                           const QString& day);
 // SQL of admission `admission`'s charges that live daily charges batches of
 // a day on or after the one bound first put on the account bound second
 // (the AR closing account): charges of days after a discharge booked before

@@ -134,6 +134,22 @@ QString receiptReliefAccountSql(const QString& receipt) {
       .arg(receipt);
 }
 
+QString takeBackAccountSql(const QString& receipt, const QString& admission, const QString& company,
+                           const QString& day) {
+  // The discharge moved the payment when its day lies after the receipt's
+  // collection (whose PAYMENT items of days before it it moves) and not
+  // after the take-back (whose own it does not).
+  const QString relief = receiptReliefAccountSql(receipt);
+  return QStringLiteral("CASE WHEN COALESCE(%3, '') = '' AND %1 = (SELECT TRIM(COALESCE(ARAcct, '')) FROM SYS) THEN "
+                        "COALESCE((SELECT MIN(so.AccountCode) FROM tbUploadOpenItem so JOIN AR dh ON dh.Batch = "
+                        "so.Batch AND dh.BatchType = '2' AND dh.Cancelled = 0 WHERE so.BookCode = 'AR' AND so.Item = "
+                        "'SHARE' AND so.IDNum = %2 AND so.AccountNum = '' AND so.Amount > 0 AND dh.BatchDate <= %4 AND "
+                        "dh.BatchDate > (SELECT MIN(ch.BatchDate) FROM tbUploadOpenItem o JOIN CRB ch ON ch.Batch = "
+                        "o.Batch AND ch.Cancelled = 0 AND ch.BatchType IN ('4', '20', '15') WHERE o.BookCode = 'CR' "
+                        "AND o.Item = 'PAYMENT' AND o.RefNum = %5 AND o.Amount < 0)), %1) ELSE %1 END")
+      .arg(relief, admission, company, day, receipt);
+}
+
 QString laterChargesOnClosingSql(const QString& admission) {
   return QStringLiteral("CAST(COALESCE((SELECT SUM(o.Amount) FROM tbUploadOpenItem o JOIN AR ch ON ch.Batch = o.Batch "
                         "AND ch.BatchType IN ('1', '19') AND ch.Cancelled = 0 AND ch.BatchDate >= ? WHERE "
