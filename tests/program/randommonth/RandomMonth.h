@@ -257,6 +257,11 @@ struct Month {
     QString lines;  // the day's live batch and its lines when noted
   };
   QMap<QString, ItemsBooked> itemsBooked;
+  // The parties ("P|IDNum", "C|IDNum|company") whose amounts the upgrade
+  // from before the open items could not place (its log names them): what
+  // relieves them is booked on the account as linked then, until their
+  // discharge day is booked again.
+  QSet<QString> relievedAsLinked;
   QMap<int, QList<OpenItem>> itemsRetrieved;
   int bookings = 0;
   // The ranges "A/R Patients" is read for besides the month so far (a
@@ -993,6 +998,20 @@ void dischargeAccountChangedAfterDischarges(Month& m);
 void receiptCancelledOnAPostedDay(Month& m);
 void paidReceiptChargedWhileTwoClerksBook(Month& m);
 void paidReceiptChargedOnAnotherDay(Month& m);
+namespace rebooked {
+void admit(Month& m, const QString& id, const QDate& admitted, const QVariant& out);
+void charge(Month& m, const QString& id, const QString& slip, const QDate& on, const Currency& net);
+void bill(Month& m, const QString& id, const QString& company, const Currency& share, const Currency& own);
+void pays(Month& m, const QString& no, const QDate& on, const QString& id, const Currency& amount, const QString& company);
+void postOrUnpost(Month& m, const QString& book, const QString& types, const QDate& on, bool post);
+void deleteBatchOf(Month& m, const QString& book, const QString& types, const QDate& on);
+QString receivableOfCompany(Month& m, const QString& company);
+}  // namespace rebooked
+// An upload batch deleted from its book's window, a database upgraded from
+// before the open items (StepsUploadRemoved.cpp).
+void uploadBatchDeletedAndBookedAgain(Month& m);
+void upgradedFromBeforeTheOpenItems(Month& m);
+Verdict openItemsAreOfLiveBatches(Month& m);
 // Figures the papers take worked out from their source rows
 // (StepsWorkedOut.cpp, RulesWorkedOut.cpp).
 void handledFeeWithABankCharge(Month& m);

@@ -62,6 +62,7 @@ const Rule kRulesTable[] = {
     // Receivables and inventory from the uploads.
     {"each receivable account = what is owed on it", receivablesAreWhatIsOwed},
     {"A/R Patients = each patient's receivables from the hospital's rows", arPatientsAreTheirReceivables},
+    {"the open items kept are those of the live upload batches", openItemsAreOfLiveBatches},
     {"each inventory and retail account = what its uploads moved", inventoryAccountsAreTheirUploads},
     // Figures the papers take, worked out from their source rows.
     {"each fee's handling = 1 % of the fee less its bank charge", feeHandlingOnTheFeeLessItsBankCharge},

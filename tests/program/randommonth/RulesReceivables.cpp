@@ -118,7 +118,7 @@ QList<OpenItem> collectionItemsOf(Month& m, const QDate& on, bool pharmacy) {
     OpenItem paid{QString(), QString(), -centavos(r.Money(8).raw()) * sign, true};
     if (!company.isEmpty()) {
       paid.party = QStringLiteral("C|%1|%2").arg(patient, company);
-      const QString share = shares.value(patient + u'|' + company);
+      const QString share = m.relievedAsLinked.contains(paid.party) ? QString() : shares.value(patient + u'|' + company);
       for (const QString& a : {share, r.Text(2).trimmed(), r.Text(3).trimmed(), discharge})
         if (!a.isEmpty()) {
           paid.account = a;
@@ -128,7 +128,9 @@ QList<OpenItem> collectionItemsOf(Month& m, const QDate& on, bool pharmacy) {
       const QDate out = r.Value(4).isNull() ? QDate() : dayOf(r.Value(4));
       const bool discharged = out.isValid() && out <= on;
       paid.party = (discharged ? QStringLiteral("P|") : QStringLiteral("A|")) + patient;
-      paid.account = discharged ? own.value(paid.party, {0, discharge}).second : ar;
+      paid.account = !discharged                                ? ar
+                     : m.relievedAsLinked.contains(paid.party) ? discharge
+                                                               : own.value(paid.party, {0, discharge}).second;
       paid.follows = discharged;
     }
     items << paid;
@@ -292,6 +294,8 @@ void noteItemsBooked(Month& m, int kind, const QDate& on, const QList<OpenItem>&
   if (kind == 2) m.booked[key] = closingCredited(items);
   QMap<QString, QString> lines = relyingBatchLines(m);
   m.itemsBooked[key] = {++m.bookings, items, lines.value(key)};
+  if (kind == 2)
+    for (const OpenItem& i : items) m.relievedAsLinked.remove(i.party);
   QSet<QString> charged;
   if (kind == 1 || kind == 19)
     for (const OpenItem& i : items)
@@ -313,6 +317,7 @@ void noteItemsBooked(Month& m, int kind, const QDate& on, const QList<OpenItem>&
       if (kindOf == 2) {
         noteBookedByAccount(m, 2, d, true);
         m.itemsBooked[k] = {++m.bookings, dischargeItemsOf(m, d), QString()};
+        for (const OpenItem& i : m.itemsBooked[k].items) m.relievedAsLinked.remove(i.party);
         m.booked[k] = closingCredited(m.itemsBooked[k].items);
       } else {
         collectionBooked(m, d, kindOf == 15);
@@ -385,7 +390,7 @@ Verdict receivablesAreTheirOpenItems(Month& m, const QSet<QString>& receivables)
         placed[i.party] = {d.order, i.account};
   }
   const auto standing = [&](const OpenItem& i) {
-    if (!i.follows) return i.account;
+    if (!i.follows || m.relievedAsLinked.contains(i.party)) return i.account;
     const auto p = placed.constFind(i.party);
     return p == placed.constEnd() ? i.account : p->second;
   };

@@ -143,6 +143,12 @@ const StepKind kStepsTable[] = {
     {"a paid receipt charged on another day", 1, paidReceiptChargedOnAnotherDay, false, true},
     {"a paid receipt charged while two clerks book its day's collection and charges", 2,
      paidReceiptChargedWhileTwoClerksBook, true, true},
+    // An upload batch deleted from its book's window; a database upgraded
+    // from before the open items.
+    {"an upload batch deleted from its book's window, its day put to the book again", 2,
+     uploadBatchDeletedAndBookedAgain, false, true},
+    {"the database upgraded from before the open items, a company re-linked and paying after", 2,
+     upgradedFromBeforeTheOpenItems, false, true},
     // Figures the papers take, worked out by the rules from their source rows.
     {"a handled fee with a bank charge put on a PF voucher", 2, handledFeeWithABankCharge, false, true},
     {"a check voided, its voiding batch saved again", 2, checkVoidedAndItsBatchSavedAgain, false, true},

@@ -7,7 +7,10 @@
 
 namespace randommonth {
 
-namespace {
+// The admissions, bills and payments these steps write, and their days'
+// batches, shared with the steps that delete or upgrade them
+// (StepsUploadRemoved.cpp).
+namespace rebooked {
 
 void admit(Month& m, const QString& id, const QDate& admitted, const QVariant& out) {
   m.c().Execute(QStringLiteral("INSERT INTO BILLING.tbPatient (IDNum, LastName, FirstName, PatientType, AdmDate, DcrDate, "
@@ -79,7 +82,9 @@ QString receivableOfCompany(Month& m, const QString& company) {
       .trimmed();
 }
 
-}  // namespace
+}  // namespace rebooked
+
+using namespace rebooked;
 
 // A day put to the book as the clerk does it: retrieved and posted, and
 // where the program refuses because a later day that relied on it is
