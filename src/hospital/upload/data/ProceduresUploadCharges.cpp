@@ -71,15 +71,24 @@ QString revenueJoinsSql(const QString& alias) {
       .arg(alias);
 }
 
-// LinkCode, LinkName and LinkNote of a revenue line lacking `what`.
-QString revenueLinkColumnsSql(const QString& alias, const QString& what) {
+// LinkCode, LinkName and LinkNote of a revenue line lacking `what`, each
+// an expression.
+struct RevenueLinkSql {
+  QString code, name, note;
+};
+
+RevenueLinkSql revenueLinkSql(const QString& alias, const QString& what) {
   const QString code = QStringLiteral("COALESCE(%1.RevenueID, '') || CASE WHEN COALESCE(%1.ItemID, '') <> '' "
                                       "THEN ' / ' || %1.ItemID ELSE '' END")
                            .arg(alias);
   const QString name = QStringLiteral("COALESCE(rit.Description, rc.Description, '')");
-  return QStringLiteral("%1 AS LinkCode, %2 AS LinkName, "
-                        "'Revenue code ' || %1 || ' (' || %2 || ') has no ' || %3 AS LinkNote")
-      .arg(code, name, what);
+  return {code, name, QStringLiteral("'Revenue code ' || %1 || ' (' || %2 || ') has no ' || %3").arg(code, name, what)};
+}
+
+// The same as the columns LinkCode, LinkName and LinkNote.
+QString revenueLinkColumnsSql(const QString& alias, const QString& what) {
+  const RevenueLinkSql l = revenueLinkSql(alias, what);
+  return QStringLiteral("%1 AS LinkCode, %2 AS LinkName, %3 AS LinkNote").arg(l.code, l.name, l.note);
 }
 
 QString revenueDeptSql() { return revenueAccountSql("Dept"); }
@@ -112,32 +121,29 @@ Recordset spIncomeUpload(Connection& c, const QVariantList& args) {
   const QString outpatient = QStringLiteral("COALESCE(p.PatientType, 'I') = 'O'");
   // Binds the day, the discharge account, the closing account.
   const QString afterDischarge = QStringLiteral("p.DcrDate < ?");
-  // The day's lines and their centavos are read once for both sides (their
-  // parameters the day's bounds, first). PostgreSQL reads them into each
-  // side: a table it writes aside has no statistics, and the joins of a
-  // day's lines to the links are then planned for a few rows.
+  // The day's lines and their centavos are read once, each line joined
+  // once to its patient and its links, and staged twice: its debit (side
+  // 0), then its credit (side 1). The bounds of the day bind first.
+  const RevenueLinkSql link = revenueLinkSql(
+      QStringLiteral("t"),
+      QStringLiteral("CASE WHEN %1 THEN 'out-patient account' ELSE 'in-patient account' END").arg(outpatient));
   const QString select =
       QStringLiteral(
           "WITH d AS %8 "
-          "SELECT t.ChargeSlip AS Doc, t.LineNo AS Part, CASE WHEN %7 THEN -1 ELSE 0 END AS LineNo, 'AR' AS Tag, "
-          "CASE WHEN %7 THEN COALESCE(%9, CAST(? AS TEXT)) ELSE CAST(? AS TEXT) END AS AccountCode, t.Centavos AS "
-          "Debit, 0 AS Credit, '' AS CostingCode, t.ChargeSlip AS RefNum, t.IDNum AS IDNum, t.RevenueID AS RevenueID, "
-          "t.ItemID AS ItemID, '' AS LinkCode, '' AS LinkName, CASE WHEN %7 THEN 'The discharge account "
-          "(DISCHARGECODE) is not set' ELSE '' END AS LinkNote "
-          "FROM d t LEFT JOIN BILLING.tbPatient p ON p.IDNum = t.IDNum "
-          "UNION ALL "
-          "SELECT t.ChargeSlip, t.LineNo, 1, 'REVENUE', "
-          "CASE WHEN %1 THEN %2 ELSE %3 END, 0, t.Centavos, %4, t.ChargeSlip, t.IDNum, t.RevenueID, t.ItemID, %5 "
-          "FROM d t LEFT JOIN BILLING.tbPatient p ON p.IDNum = t.IDNum %6")
+          "SELECT t.ChargeSlip AS Doc, t.LineNo AS Part, CASE WHEN s.Side = 1 THEN 1 WHEN %7 THEN -1 ELSE 0 END AS "
+          "LineNo, CASE WHEN s.Side = 1 THEN 'REVENUE' ELSE 'AR' END AS Tag, CASE WHEN s.Side = 1 THEN CASE WHEN %1 "
+          "THEN %2 ELSE %3 END WHEN %7 THEN COALESCE(%9, CAST(? AS TEXT)) ELSE CAST(? AS TEXT) END AS AccountCode, "
+          "CASE WHEN s.Side = 1 THEN 0 ELSE t.Centavos END AS Debit, CASE WHEN s.Side = 1 THEN t.Centavos ELSE 0 END "
+          "AS Credit, CASE WHEN s.Side = 1 THEN %4 ELSE '' END AS CostingCode, t.ChargeSlip AS RefNum, t.IDNum AS "
+          "IDNum, t.RevenueID AS RevenueID, t.ItemID AS ItemID, CASE WHEN s.Side = 1 THEN %10 ELSE '' END AS "
+          "LinkCode, CASE WHEN s.Side = 1 THEN %11 ELSE '' END AS LinkName, CASE WHEN s.Side = 1 THEN %5 WHEN %7 "
+          "THEN 'The discharge account (DISCHARGECODE) is not set' ELSE '' END AS LinkNote "
+          "FROM d t LEFT JOIN BILLING.tbPatient p ON p.IDNum = t.IDNum %6 "
+          "CROSS JOIN (SELECT 0 AS Side UNION ALL SELECT 1) s")
           .arg(outpatient, revenueAccountSql("ChargeOutAcct"), revenueAccountSql("ChargeInAcct"), revenueDeptSql(),
-               revenueLinkColumnsSql(QStringLiteral("t"),
-                                     QStringLiteral("CASE WHEN %1 THEN 'out-patient account' ELSE 'in-patient account' "
-                                                    "END")
-                                         .arg(outpatient)),
-               revenueJoinsSql(QStringLiteral("t")), afterDischarge,
-               (c.isPostgres() ? QStringLiteral("NOT MATERIALIZED ") : QString()) +
-                   chargeLinesCentavosSql(withinDaysSql(QStringLiteral("t.ChargeDate")), c.isPostgres()))
-          .arg(dischargedPatientAccountSql(QStringLiteral("t.IDNum")));
+               link.note, revenueJoinsSql(QStringLiteral("t")), afterDischarge,
+               chargeLinesCentavosSql(withinDaysSql(QStringLiteral("t.ChargeDate")), c.isPostgres()))
+          .arg(dischargedPatientAccountSql(QStringLiteral("t.IDNum")), link.code, link.name);
   stageUploadLines(c, 1, day, userArg(args, 3), select,
                    QVariantList(dayBounds(day)) << day << day << discharge << ar << day);
   return {};

@@ -53,12 +53,14 @@ void keepRevenueAccounts(Connection& c, const UploadKind& k, const QString& book
   c.Execute(QStringLiteral("DELETE FROM tbUploadRevenueAccount WHERE BookCode = ? AND Batch = ?"), Params{book, batch});
   if (!written) return;
   // The first account in that order is the least by its bytes: one pass
-  // over the day's credit lines grouped by code, no sort of them all.
+  // over the day's credit lines grouped by code, no sort of them all. An
+  // empty code is empty in any case: its test compares bytes.
   c.Execute(QStringLiteral("INSERT INTO tbUploadRevenueAccount (BookCode, Batch, RevenueID, AccountCode) "
                            "SELECT ?, ?, t.RevenueID, MIN(%1) FROM tbUploadData t WHERE t.UploadKind = ? AND "
-                           "t.Debit = 0 AND t.Credit <> 0 AND COALESCE(t.RevenueID, '') <> '' AND "
-                           "COALESCE(t.AccountCode, '') <> '' GROUP BY t.RevenueID")
-                .arg(uploadOrderSql(c, QStringLiteral("t.AccountCode"))),
+                           "t.Debit = 0 AND t.Credit <> 0 AND %2 <> '' AND %3 <> '' GROUP BY t.RevenueID")
+                .arg(uploadOrderSql(c, QStringLiteral("t.AccountCode")),
+                     uploadOrderSql(c, QStringLiteral("COALESCE(t.RevenueID, '')")),
+                     uploadOrderSql(c, QStringLiteral("COALESCE(t.AccountCode, '')"))),
             Params{book, batch, k.Staged()});
 }
 
