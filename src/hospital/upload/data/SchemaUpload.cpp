@@ -245,6 +245,17 @@ void appendUploadSteps(QList<Step>& steps) {
     IX(IDNum, AccountNum)
   )");
   steps << d;
+
+  Step m;
+  m.version = 1850;
+  m.title = QStringLiteral("The hospital documents' marks indexed once by batch");
+  // Each posting of a day marks its thousands of documents with the batch.
+  // The index of the batch and book serves every read by batch; the one
+  // of the batch alone only cost each mark a second entry (on PostgreSQL,
+  // whose code columns fold case at each comparison, 5,000 marks took
+  // 100–115 ms with it, 57–59 without).
+  m.dropIndexes << qMakePair(QStringLiteral("tbAcctgLink"), QStringLiteral("ix_tbacctglink_batchno"));
+  steps << m;
 }
 
 }  // namespace orv::schema::detail
