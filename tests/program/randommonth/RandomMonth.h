@@ -129,7 +129,8 @@ Currency centavos(qint64 raw);
 // "discharge-booked-again", "discharge-set-back",
 // "late-charge-on-discharge-day", "discharge-account-changed",
 // "receipt-cancelled-on-posted-day", "paid-receipt-other-day",
-// "paid-receipt-two-clerks".
+// "paid-receipt-two-clerks"; "receipt-renumbered-or-moved" (a booked
+// receipt renumbered or moved, StepsReceiptsRenumbered.cpp).
 inline bool g_fixedSeeds = false;
 
 bool spare(const char* fault);
@@ -255,6 +256,10 @@ struct Month {
     int order = 0;
     QList<OpenItem> items;
     QString lines;  // the day's live batch and its lines when noted
+    // A collection's receipts when noted: those it collected and those it
+    // took back (by number), and the patients whose payments on account it
+    // collected.
+    QSet<QString> collected, takenBack, patients;
   };
   QMap<QString, ItemsBooked> itemsBooked;
   // The parties ("P|IDNum", "C|IDNum|company") whose amounts the upgrade
@@ -1012,6 +1017,9 @@ QString receivableOfCompany(Month& m, const QString& company);
 void uploadBatchDeletedAndBookedAgain(Month& m);
 void upgradedFromBeforeTheOpenItems(Month& m);
 Verdict openItemsAreOfLiveBatches(Month& m);
+// A booked receipt renumbered or moved by the hospital
+// (StepsReceiptsRenumbered.cpp).
+void receiptRenumberedOrMoved(Month& m);
 // Figures the papers take worked out from their source rows
 // (StepsWorkedOut.cpp, RulesWorkedOut.cpp).
 void handledFeeWithABankCharge(Month& m);

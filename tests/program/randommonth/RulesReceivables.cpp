@@ -282,32 +282,77 @@ QMap<QString, QString> relyingBatchLines(Month& m) {
   return out;
 }
 
+// The receipts a day's live collection batches (the cashiers' or the
+// pharmacy's) took, as their marks name them: collected or taken back, and
+// the patients whose payments on account (no items, no company) they
+// collected.
+void noteReceiptsOf(Month& m, const QDate& on, bool pharmacy, Month::ItemsBooked& into) {
+  for (auto r = m.c().OpenRecordset(
+           QStringLiteral("SELECT l.RefNum, l.Amount, COALESCE(r.IDNum, ''), CASE WHEN r.ORNo IS NULL OR "
+                          "COALESCE(r.AccountNum, '') <> '' OR EXISTS (SELECT 1 FROM BILLING.tbCashReceiptDetail x WHERE "
+                          "x.ORNo = r.ORNo) THEN 0 ELSE 1 END FROM tbAcctgLink l JOIN CRB b ON b.Batch = l.BATCHNO AND "
+                          "b.Cancelled = 0 LEFT JOIN BILLING.tbCashReceipt r ON r.ORNo = l.RefNum WHERE l.BookCode = 'CR' "
+                          "AND b.BatchDate = ? AND b.BatchType IN %1")
+               .arg(pharmacy ? QStringLiteral("('15')") : QStringLiteral("('4', '20')")),
+           {on});
+       !r.Eof(); r.MoveNext()) {
+    const QString receipt = r.Text(0).trimmed();
+    if (r.Value(1).toLongLong() < 0) {
+      into.takenBack << receipt;
+      continue;
+    }
+    into.collected << receipt;
+    if (r.Int(3) != 0) into.patients << r.Text(2).trimmed();
+  }
+}
+
 // A day's booking noted; then what relied on it is noted again as it now
 // stands, as the clerk works it out: each live discharge of an admission
 // whose charges on the AR closing account the day booked (a day booked
 // again brings the later days that relied on it up to date, so a discharge
-// takes a late charge on its day or a charge it was set back before), and
-// each live discharge or collection batch the program booked again with
-// it (its lines changed since it was noted).
+// takes a late charge on its day or a charge it was set back before); for
+// a collection, each later collection that took back a receipt the day
+// collected before or collects now (a receipt renumbered or moved is taken
+// back no more) and each later discharge of a patient whose payment on
+// account it collected before or collects now (it moves what the patient
+// paid before it); and each live discharge or collection batch the
+// program booked again with it (its lines changed since it was noted).
 void noteItemsBooked(Month& m, int kind, const QDate& on, const QList<OpenItem>& items) {
   const QString key = itemsKey(kind, on);
   if (kind == 2) m.booked[key] = closingCredited(items);
   QMap<QString, QString> lines = relyingBatchLines(m);
-  m.itemsBooked[key] = {++m.bookings, items, lines.value(key)};
+  const Month::ItemsBooked before = m.itemsBooked.value(key);
+  m.itemsBooked[key] = {++m.bookings, items, lines.value(key), {}, {}, {}};
   if (kind == 2)
     for (const OpenItem& i : items) m.relievedAsLinked.remove(i.party);
   QSet<QString> charged;
   if (kind == 1 || kind == 19)
     for (const OpenItem& i : items)
       if (i.party.startsWith(QLatin1String("A|"))) charged << i.party;
+  QSet<QString> receipts, payers;
+  if (kind == 4 || kind == 20 || kind == 15) {
+    Month::ItemsBooked& now = m.itemsBooked[key];
+    noteReceiptsOf(m, on, kind == 15, now);
+    receipts = before.collected + now.collected;
+    for (const QString& p : before.patients + now.patients) payers << QStringLiteral("A|") + p << QStringLiteral("P|") + p;
+  }
+  // A later collection or discharge that relied on the collection's receipts.
+  const auto reliesOnReceipts = [&](const QString& k, const Month::ItemsBooked& noted) {
+    const QDate d = QDate::fromString(k.section(u' ', 1), Qt::ISODate);
+    if (d <= on) return false;
+    if (k.startsWith(QLatin1String("2 ")))
+      return std::any_of(noted.items.cbegin(), noted.items.cend(), [&](const OpenItem& i) { return payers.contains(i.party); });
+    return noted.takenBack.intersects(receipts);
+  };
   for (int round = 0; round < 4; ++round) {
     QStringList again;
     for (const auto& [k, now] : lines.asKeyValueRange()) {
       const auto noted = m.itemsBooked.constFind(k);
       if (noted == m.itemsBooked.constEnd() || k == key) continue;
-      const bool relies = round == 0 && k.startsWith(QLatin1String("2 ")) &&
-                          std::any_of(noted->items.cbegin(), noted->items.cend(),
-                                      [&](const OpenItem& i) { return !i.follows && charged.contains(i.party); });
+      const bool relies = round == 0 && ((k.startsWith(QLatin1String("2 ")) &&
+                                          std::any_of(noted->items.cbegin(), noted->items.cend(),
+                                                      [&](const OpenItem& i) { return !i.follows && charged.contains(i.party); })) ||
+                                         ((!receipts.isEmpty() || !payers.isEmpty()) && reliesOnReceipts(k, *noted)));
       if (relies || noted->lines != now) again << k;
     }
     if (again.isEmpty()) return;
@@ -316,7 +361,7 @@ void noteItemsBooked(Month& m, int kind, const QDate& on, const QList<OpenItem>&
       const QDate d = QDate::fromString(k.section(u' ', 1), Qt::ISODate);
       if (kindOf == 2) {
         noteBookedByAccount(m, 2, d, true);
-        m.itemsBooked[k] = {++m.bookings, dischargeItemsOf(m, d), QString()};
+        m.itemsBooked[k] = {++m.bookings, dischargeItemsOf(m, d), QString(), {}, {}, {}};
         for (const OpenItem& i : m.itemsBooked[k].items) m.relievedAsLinked.remove(i.party);
         m.booked[k] = closingCredited(m.itemsBooked[k].items);
       } else {

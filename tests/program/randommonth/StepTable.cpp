@@ -149,6 +149,8 @@ const StepKind kStepsTable[] = {
      uploadBatchDeletedAndBookedAgain, false, true},
     {"the database upgraded from before the open items, a company re-linked and paying after", 2,
      upgradedFromBeforeTheOpenItems, false, true},
+    {"a booked receipt renumbered or moved by the hospital, its days booked again", 2, receiptRenumberedOrMoved, false,
+     true},
     // Figures the papers take, worked out by the rules from their source rows.
     {"a handled fee with a bank charge put on a PF voucher", 2, handledFeeWithABankCharge, false, true},
     {"a check voided, its voiding batch saved again", 2, checkVoidedAndItsBatchSavedAgain, false, true},
