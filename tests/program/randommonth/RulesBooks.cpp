@@ -313,15 +313,20 @@ Verdict reconciliationIsTheAccount(Month& m) {
 // debits each line's receivable as noted then: the discharge account for an
 // admission discharged on an earlier day, the AR closing account before.
 Verdict chargesBookedOnce(Month& m) {
+  // The receivables: the AR closing and discharge accounts as they stand,
+  // and any the day's lines were noted on (a discharge account moved since).
   QMap<QDate, QMap<QString, Currency>> receivables;
-  for (auto r = m.c().OpenRecordset(QStringLiteral("SELECT h.BatchDate, d.Code, COALESCE(SUM(d.Debit - d.Credit), 0) FROM AR h "
+  for (auto r = m.c().OpenRecordset(QStringLiteral("SELECT h.BatchDate, d.Code, COALESCE(SUM(d.Debit - d.Credit), 0), CASE WHEN "
+                                                 "d.Code IN (SELECT ARAcct FROM SYS UNION ALL SELECT ParamValue FROM "
+                                                 "PARAMETERS WHERE Code = 'DISCHARGECODE') THEN 1 ELSE 0 END FROM AR h "
                                                  "JOIN ARDT d ON d.Batch = h.Batch WHERE h.BatchType IN ('1', '19') AND "
-                                                 "h.Cancelled = 0 AND h.BatchDate >= ? AND d.Code IN (SELECT ARAcct FROM SYS "
-                                                 "UNION ALL SELECT ParamValue FROM PARAMETERS WHERE Code = 'DISCHARGECODE') "
-                                                 "GROUP BY h.BatchDate, d.Code"),
+                                                 "h.Cancelled = 0 AND h.BatchDate >= ? GROUP BY h.BatchDate, d.Code"),
                                   {m.first});
-       !r.Eof(); r.MoveNext())
-    receivables[dayOf(r.Value(0))][kReceivableOfCharges + r.Text(1).trimmed()] += r.Money(2);
+       !r.Eof(); r.MoveNext()) {
+    const QString account = kReceivableOfCharges + r.Text(1).trimmed();
+    if (r.Int(3) != 0 || m.chargedTo.value(dayOf(r.Value(0))).contains(account))
+      receivables[dayOf(r.Value(0))][account] += r.Money(2);
+  }
   for (auto b = receivables.cbegin(); b != receivables.cend(); ++b) {
     const auto expected = m.chargedTo.constFind(b.key());
     if (expected == m.chargedTo.constEnd()) continue;
