@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A private PostgreSQL server on loopback for the tests.
 #   source scripts/pg.sh; pg_start; ...; pg_stop
-# pg_start exports ORVANTA_TEST_PG. The server runs from a temporary folder
+# pg_start exports ORVANTA_TEST_PG. ORVANTA_PG_OPTIONS adds server settings
+# ("-c name=value ..."). The server runs from a temporary folder
 # (in memory when there is room), as a non-root user, and is thrown away by
 # pg_stop. A checkout keeps one
 # server: pg_start in another shell of the same checkout reuses the running
@@ -45,7 +46,7 @@ pg_start() {
   _pg_run "$PG_BIN/initdb" -D "$PG_DIR/data" -U orvanta --auth=trust -E UTF8 --locale=C.UTF-8 >"$PG_DIR/initdb.log" 2>&1 \
     || { cat "$PG_DIR/initdb.log"; return 1; }
   _pg_run "$PG_BIN/pg_ctl" -D "$PG_DIR/data" -l "$PG_DIR/server.log" -w -t 60 start \
-    -o "-p $PG_PORT -k $PG_DIR -c listen_addresses=127.0.0.1 -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=300" \
+    -o "-p $PG_PORT -k $PG_DIR -c listen_addresses=127.0.0.1 -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=300 ${ORVANTA_PG_OPTIONS:-}" \
     >/dev/null || { cat "$PG_DIR/server.log"; return 1; }
   export ORVANTA_TEST_PG="host=127.0.0.1 port=$PG_PORT user=orvanta"
   export PG_DIR

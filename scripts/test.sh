@@ -11,7 +11,12 @@ built=$(date +%s)
 echo "Build: $((built - start)) s wall"
 source scripts/pg.sh
 trap pg_stop EXIT
-pg_start
+# The suite's server runs without autovacuum (the copies are small and
+# short-lived; its workers took about a tenth of the server's time over the
+# suite) and without JIT (a plan on tables never analysed can pass its cost
+# threshold, and a compile costs more than a test's statement). The
+# benchmarks keep the defaults.
+ORVANTA_PG_OPTIONS="-c autovacuum=off -c jit=off" pg_start
 cd build
 # Most tests wait on the database server rather than compute, so they run
 # several to a core.
