@@ -809,7 +809,7 @@ Recordset spNotesPFVoucherDetails(Connection& c, const QVariantList& args) {
 }
 
 // The account a fee (d) is paid from where no live batch's FEE item names
-// its receipt (kBookedFeeItemAccount below): the account its day's live booked
+// its receipt (fa, debitAccountsSql below): the account its day's live booked
 // batch credited for the doctors' fees (the cashiers' collection for a cash
 // fee, the day's charges for a company or PHIC one), revenue code "MD": as
 // the batch kept it (tbUploadRevenueAccount); for a batch booked before
@@ -833,29 +833,15 @@ const QString kFeeDebitAccount =
         .arg(bookedFeeAccountSql("CRB", "CR", "'4', '20'", "d.TransType NOT IN ('AR', 'PH')"),
              bookedFeeAccountSql("AR", "AR", "'1', '19'", "d.TransType IN ('AR', 'PH')"));
 
-// The account a live booked batch credited a fee's (d) receipt on for the
-// doctors' fees (its FEE item, revenue code "MD"): that of the cashiers'
-// collection of the fee's day that collected the receipt, else that of the
-// daily charges that booked it as a slip, whatever their day (the hospital
-// may charge a paid receipt on another day). Null for a receipt no live
-// batch booked. A voucher that debits it pays the fee where it was
-// credited, whatever the link says since.
-const QString kBookedFeeItemAccount = QStringLiteral(
-    "COALESCE((SELECT MIN(oi.AccountCode) FROM tbUploadOpenItem oi JOIN CRB bh ON bh.Batch = oi.Batch AND "
-    "bh.Cancelled = 0 AND bh.BatchType IN ('4', '20') AND bh.BatchDate = d.ReceiptDate WHERE oi.RefNum = "
-    "d.ReceiptNum AND oi.Item = 'FEE' AND oi.BookCode = 'CR' AND oi.Amount < 0), (SELECT MIN(oi.AccountCode) FROM "
-    "tbUploadOpenItem oi JOIN AR bh ON bh.Batch = oi.Batch AND bh.Cancelled = 0 AND bh.BatchType IN ('1', '19') "
-    "WHERE oi.RefNum = d.ReceiptNum AND oi.Item = 'FEE' AND oi.BookCode = 'AR' AND oi.Amount < 0))");
-
 // What the processing fills in each open fee, and what each column takes:
 // from the doctor's payee (v), the account the booking of the fee's
-// receipt credited (kBookedFeeItemAccount), else the fee's day, kind and
+// receipt credited (fa, feeItemAccountsSql), else the fee's day, kind and
 // listed account (g: the debit account, kFeeDebitAccount), and the
 // hospital's fee (f).
 const QList<QPair<QString, QString>>& filledColumns() {
   static const QList<QPair<QString, QString>> kFilled{
       {QStringLiteral("VendorID"), QStringLiteral("v.VendorID")},
-      {QStringLiteral("DrCode"), QStringLiteral("COALESCE(%1, g.Debit)").arg(kBookedFeeItemAccount)},
+      {QStringLiteral("DrCode"), QStringLiteral("COALESCE(fa.AccountCode, g.Debit)")},
       {QStringLiteral("AccountNum"), QStringLiteral("f.AccountNum")},
       {QStringLiteral("BankChargeRate"), QStringLiteral("COALESCE(f.BankChargeRate, 0)")},
       {QStringLiteral("IsHouseCase"), QStringLiteral("COALESCE(f.IsHouseCase, 0)")},
@@ -877,10 +863,28 @@ const QString kOpenFees = QStringLiteral(
 // some tens), not by its subqueries fee by fee (four a fee: 0.5 s for
 // 30,000 fees on PostgreSQL). kFeeDebitAccount may read no other column of
 // d.
+//
+// Beside it (fa), and taken first, the account a live booked batch credited the fee's
+// receipt on for the doctors' fees (its FEE item, revenue code "MD"): that
+// of the cashiers' collection of the fee's day that collected the receipt,
+// else that of the daily charges that booked it as a slip, whatever their
+// day (the hospital may charge a paid receipt on another day); none for a
+// receipt no live batch booked. A voucher that debits it pays the fee where
+// it was credited, whatever the link says since. It is read for the open
+// fees' receipts as a set, joined by receipt and day: as subqueries of
+// each fee it cost PostgreSQL half a second for 30,000 fees.
 QString debitAccountsSql(const QString& from) {
   return QStringLiteral("g AS MATERIALIZED (SELECT d.ReceiptDate AS ReceiptDate, d.TransType AS TransType, d.DrCode AS "
                         "DrCode, %1 AS Debit FROM (SELECT DISTINCT o.ReceiptDate AS ReceiptDate, o.TransType AS "
-                        "TransType, o.DrCode AS DrCode FROM %2 o) d)")
+                        "TransType, o.DrCode AS DrCode FROM %2 o) d), "
+                        "fa AS MATERIALIZED (SELECT k.ReceiptNum AS ReceiptNum, k.ReceiptDate AS ReceiptDate, "
+                        "COALESCE(MIN(CASE WHEN cb.BatchDate = k.ReceiptDate THEN oi.AccountCode END), "
+                        "MIN(CASE WHEN ab.Batch IS NOT NULL THEN oi.AccountCode END)) AS AccountCode FROM (SELECT "
+                        "DISTINCT o.ReceiptNum AS ReceiptNum, o.ReceiptDate AS ReceiptDate FROM %2 o) k JOIN "
+                        "tbUploadOpenItem oi ON oi.RefNum = k.ReceiptNum AND oi.Item = 'FEE' AND oi.Amount < 0 LEFT "
+                        "JOIN CRB cb ON oi.BookCode = 'CR' AND cb.Batch = oi.Batch AND cb.Cancelled = 0 AND "
+                        "cb.BatchType IN ('4', '20') LEFT JOIN AR ab ON oi.BookCode = 'AR' AND ab.Batch = oi.Batch AND "
+                        "ab.Cancelled = 0 AND ab.BatchType IN ('1', '19') GROUP BY k.ReceiptNum, k.ReceiptDate)")
       .arg(kFeeDebitAccount, from);
 }
 
@@ -952,6 +956,7 @@ void fillOpenFees(Connection& c) {
   const QString filled =
       QStringLiteral("SELECT d.ReceiptDate AS ReceiptDate, d.SeqNo AS SeqNo, %1 FROM %2 d JOIN g ON g.ReceiptDate = "
                      "d.ReceiptDate AND g.TransType = d.TransType AND g.DrCode %3 d.DrCode "
+                     "LEFT JOIN fa ON fa.ReceiptNum = d.ReceiptNum AND fa.ReceiptDate = d.ReceiptDate "
                      "LEFT JOIN VENDDOCTOR v ON v.DoctorID = d.DoctorID %4")
           .arg(columns.join(QStringLiteral(", ")), open,
                c.isPostgres() ? QStringLiteral("IS NOT DISTINCT FROM") : QStringLiteral("IS"), hospitalFee);
@@ -1154,7 +1159,8 @@ Recordset spLoadPFVoucherDetails(Connection& c, const QVariantList& args) {
     // payee, joined ahead of the doctors' file (whose join listed() drops).
     cols.replace(QStringLiteral("LEFT JOIN BUILD_FILE.tbCoDoctor dr "),
                  QStringLiteral("LEFT JOIN g ON g.ReceiptDate = d.ReceiptDate AND g.TransType = d.TransType AND "
-                                "g.DrCode %1 d.DrCode LEFT JOIN VENDDOCTOR v ON v.DoctorID = d.DoctorID "
+                                "g.DrCode %1 d.DrCode LEFT JOIN fa ON fa.ReceiptNum = d.ReceiptNum AND "
+                                "fa.ReceiptDate = d.ReceiptDate LEFT JOIN VENDDOCTOR v ON v.DoctorID = d.DoctorID "
                                 "LEFT JOIN BUILD_FILE.tbCoDoctor dr ")
                      .arg(c.isPostgres() ? QStringLiteral("IS NOT DISTINCT FROM") : QStringLiteral("IS")));
     return cols;
