@@ -161,9 +161,9 @@ void receivableChangedAfterItsDischarge(Month& m) {
       const QString before = m.step;
       const QString refusal = refusalOf([&] { putChargesDay(m, on); });
       if (!refusal.isEmpty()) m.step = before + QStringLiteral(" refused: ") + refusal;
-      return;
+      return refusal;
     }
-    putDay(m, kind, on);
+    return putDay(m, kind, on);
   };
   book(1, admitted);
   book(2, out);
@@ -178,8 +178,8 @@ void receivableChangedAfterItsDischarge(Month& m) {
   if (!cancel) return;
   m.c().Execute(QStringLiteral("UPDATE BILLING.tbCashReceipt SET Status = 'C', CancelDate = ? WHERE ORNo = ?"),
                 {m.today, no});
-  book(4, m.today);
-  m.toTakeBack[no] = {m.today, 4};
+  // Today's collection refused (its batch posted), nothing is taken back yet.
+  if (book(4, m.today).isEmpty()) m.toTakeBack[no] = {m.today, 4};
 }
 
 // A payment on account of an earlier day of the month (the patient's or a
