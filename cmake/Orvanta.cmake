@@ -14,6 +14,7 @@
 #  - the default build carries no debug information (see the top CMakeLists).
 
 set(ORVANTA_UNITY_BATCH 16 CACHE STRING "Sources per unity compile unit (0 turns unity builds off)")
+set(ORVANTA_TEST_GROUP 0 CACHE STRING "Test classes of a program run by one CTest entry per engine (0: an entry for each class)")
 
 # Static libraries are thin archives: they name their objects instead of
 # copying them, which the linker reads in place (writing each archive again
@@ -190,11 +191,50 @@ function(orvanta_test name)
       list(APPEND classes ${cls})
     endforeach()
   endforeach()
+  # With ORVANTA_TEST_GROUP (CI sets it) up to that many classes of the
+  # program share one entry, run one after the other by one process: a test
+  # process's start (loading Qt, its first connections) cost about a fifth of
+  # a second of processor time, a third of what a short class costs. The
+  # entry is named after its classes joined by "+", so that ctest -R with a
+  # class's name still finds it. A class listed in the global property
+  # ORVANTA_TESTS_ALONE keeps an entry of its own.
+  if(ORVANTA_TEST_GROUP GREATER 1)
+    get_property(alone GLOBAL PROPERTY ORVANTA_TESTS_ALONE)
+    set(grouped)
+    set(group)
+    set(count 0)
+    foreach(cls IN LISTS classes)
+      if(cls IN_LIST alone)
+        list(APPEND grouped ${cls})
+        continue()
+      endif()
+      if(group)
+        string(APPEND group "+${cls}")
+      else()
+        set(group ${cls})
+      endif()
+      math(EXPR count "${count} + 1")
+      if(count EQUAL ORVANTA_TEST_GROUP)
+        list(APPEND grouped ${group})
+        set(group)
+        set(count 0)
+      endif()
+    endforeach()
+    if(group)
+      list(APPEND grouped ${group})
+    endif()
+    set(classes ${grouped})
+  endif()
   foreach(cls IN LISTS classes)
+    string(REPLACE "+" "," only "${cls}")
+    string(REGEX MATCHALL "\\+" plus "${cls}")
+    list(LENGTH plus weight)
+    math(EXPR weight "${weight} + 1")
+    math(EXPR pgweight "${weight} * 3")
     if(ARG_DATABASE)
       add_test(NAME ${name}.${cls}_sqlite COMMAND ${name})
       set_tests_properties(${name}.${cls}_sqlite PROPERTIES
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ORVANTA_TEST_ENGINE=sqlite;ORVANTA_TEST_CLASS=${cls}" COST 1)
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ORVANTA_TEST_ENGINE=sqlite;ORVANTA_TEST_CLASS=${only}" COST ${weight})
       add_test(NAME ${name}.${cls}_postgres COMMAND ${name})
       # A class takes about three times as long on PostgreSQL (a database
       # copied on the server for each test): without the times of an earlier
@@ -205,12 +245,12 @@ function(orvanta_test name)
       # for each call was two fifths of the server's work in the month played at
       # random, and a plan changes how fast an answer comes, never the answer.
       set_tests_properties(${name}.${cls}_postgres PROPERTIES
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ORVANTA_TEST_ENGINE=postgres;ORVANTA_TEST_CLASS=${cls};PGOPTIONS=-c plan_cache_mode=force_generic_plan"
-        SKIP_REGULAR_EXPRESSION "SKIP   : .*No PostgreSQL server" COST 3)
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ORVANTA_TEST_ENGINE=postgres;ORVANTA_TEST_CLASS=${only};PGOPTIONS=-c plan_cache_mode=force_generic_plan"
+        SKIP_REGULAR_EXPRESSION "SKIP   : .*No PostgreSQL server" COST ${pgweight})
     else()
       add_test(NAME ${name}.${cls} COMMAND ${name})
       set_tests_properties(${name}.${cls} PROPERTIES
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ORVANTA_TEST_CLASS=${cls}")
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ORVANTA_TEST_CLASS=${only}")
     endif()
   endforeach()
 endfunction()
