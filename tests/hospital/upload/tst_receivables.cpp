@@ -39,6 +39,7 @@ enum class Change {
   ReceiptMovedPastTheDischarge,
   ReceiptDayBookedAfterTheDischarge,
   ReceiptCancelledAfterTheDischarge,
+  WholeSharePaidBeforeTheDischarge,
 };
 
 }  // namespace
@@ -386,6 +387,12 @@ class TestUploadReceivables : public QObject {
     // patient's share, the take-back comes back there, not on 1030.
     QTest::newRow("receipt cancelled after the discharge, its take-back booked first")
         << Change::ReceiptCancelledAfterTheDischarge << QList<QStringList>{{"1030|7000000"}, {"1031|10000000"}};
+    // 1,500.00 charged and paid on account before the discharge: the
+    // patient's share nets to nothing and still names 1031. The discharge
+    // account moved to 1036 after; a late charge of 200.00 is owed on 1031
+    // until the patient pays it next month.
+    QTest::newRow("whole share paid before the discharge, discharge account changed, late charge paid")
+        << Change::WholeSharePaidBeforeTheDischarge << QList<QStringList>{{"1031|2000000"}, {}};
   }
   void openItems() {
     QFETCH(Change, change);
@@ -509,6 +516,21 @@ class TestUploadReceivables : public QObject {
         t.post(4, t.on(15));
         QCOMPARE(t.moved(t.start, t.on(60)), QStringList{"1030|10000000"});
         t.post(2, t.on(12));
+        break;
+      case Change::WholeSharePaidBeforeTheDischarge:
+        t.newDischargeAccount();
+        f.charge("CS1", 1, "9001", "RB", "", "1500.00", t.on(0));
+        t.paid("NR-P1", t.on(1), "1500.00");
+        t.discharged("9001", t.on(2));
+        t.bill("9001", 1, "", "1500.00");
+        t.post(1, t.on(0));
+        t.post(4, t.on(1));
+        t.post(2, t.on(2));
+        f.setting("DISCHARGECODE", "1036");
+        f.charge("CS2", 1, "9001", "LB", "", "200.00", t.on(4));
+        t.post(1, t.on(4));
+        t.paid("NR-P2", t.on(15), "200.00");
+        t.post(4, t.on(15));
         break;
     }
     const QString months = t.checkMonths(owed);

@@ -11,7 +11,8 @@
 // discharge takes off the AR closing account: the admission's charges, and
 // moves back on it: what the patient paid on account before the discharge),
 // SHARE (a discharge's part of the bill: a company's, AccountNum its code,
-// or the patient's, AccountNum ''), PAYMENT (a receipt without items: a
+// or the patient's, AccountNum '', less what the patient paid before; kept
+// when it comes to nothing, for its account), PAYMENT (a receipt without items: a
 // payment on account, a company's payment; its take-back on another day
 // above zero). Amounts are debits less credits.
 //
@@ -79,6 +80,9 @@ void keepOpenItems(Connection& c, const UploadKind& k, const QString& book, cons
   if (rule.item.isEmpty()) return;
   c.Execute(QStringLiteral("DELETE FROM tbUploadOpenItem WHERE BookCode = ? AND Batch = ?"), Params{book, batch});
   if (!written) return;
+  // A discharge's SHARE items are kept whatever they come to: a patient who
+  // paid the whole share on account before nets to nothing, and what is
+  // returned, charged or paid after still comes off the share's account.
   // One pass over the day's staged lines writes every item of the batch:
   // the kind's own, and the doctors' fees (revenue code "MD" per slip or
   // receipt, its admission the least of its lines') of the charges and
@@ -101,7 +105,7 @@ void keepOpenItems(Connection& c, const UploadKind& k, const QString& book, cons
                            "(SELECT CASE WHEN %3 THEN 'FEE' ELSE %1 END AS Item, COALESCE(t.IDNum, '') AS IDNum, "
                            "%5 AS GroupID, %6 AS RefNum, %7 AS AccountNum, t.AccountCode, t.Debit - t.Credit AS "
                            "Amount FROM tbUploadData t WHERE t.UploadKind = ? AND (%2 OR %3) AND %4 <> '') x GROUP BY "
-                           "Item, GroupID, RefNum, AccountNum, AccountCode HAVING SUM(Amount) <> 0")
+                           "Item, GroupID, RefNum, AccountNum, AccountCode HAVING SUM(Amount) <> 0 OR Item = 'SHARE'")
                 .arg(openItemOfLineSql(k.kind, rule), lines, feeLine,
                      uploadOrderSql(c, QStringLiteral("COALESCE(t.AccountCode, '')")),
                      key(QStringLiteral("CASE WHEN %1 THEN '' ELSE COALESCE(t.IDNum, '') END").arg(feeLine)),
@@ -132,7 +136,7 @@ void keepMovedFeeItems(Connection& c, const QString& book, const QString& batch,
 QString dischargedCompanyAccountSql(const QString& admission, const QString& company) {
   return QStringLiteral("(SELECT MIN(o.AccountCode) FROM tbUploadOpenItem o JOIN AR dh ON dh.Batch = o.Batch AND "
                         "dh.BatchType = '2' AND dh.Cancelled = 0 WHERE o.BookCode = 'AR' AND o.Item = 'SHARE' AND "
-                        "o.IDNum = %1 AND o.AccountNum = %2 AND o.Amount > 0)")
+                        "o.IDNum = %1 AND o.AccountNum = %2)")
       .arg(admission, company);
 }
 
@@ -156,7 +160,7 @@ QString takeBackAccountSql(const QString& receipt, const QString& admission, con
   return QStringLiteral("CASE WHEN COALESCE(%3, '') = '' AND %1 = (SELECT TRIM(COALESCE(ARAcct, '')) FROM SYS) THEN "
                         "COALESCE((SELECT MIN(so.AccountCode) FROM tbUploadOpenItem so JOIN AR dh ON dh.Batch = "
                         "so.Batch AND dh.BatchType = '2' AND dh.Cancelled = 0 WHERE so.BookCode = 'AR' AND so.Item = "
-                        "'SHARE' AND so.IDNum = %2 AND so.AccountNum = '' AND so.Amount > 0 AND dh.BatchDate <= %4 AND "
+                        "'SHARE' AND so.IDNum = %2 AND so.AccountNum = '' AND dh.BatchDate <= %4 AND "
                         "dh.BatchDate > (SELECT MIN(ch.BatchDate) FROM tbUploadOpenItem o JOIN CRB ch ON ch.Batch = "
                         "o.Batch AND ch.Cancelled = 0 AND ch.BatchType IN ('4', '20', '15') WHERE o.BookCode = 'CR' "
                         "AND o.Item = 'PAYMENT' AND o.RefNum = %5 AND o.Amount < 0)), %1) ELSE %1 END")
