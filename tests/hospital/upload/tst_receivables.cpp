@@ -40,6 +40,8 @@ enum class Change {
   ReceiptDayBookedAfterTheDischarge,
   ReceiptCancelledAfterTheDischarge,
   WholeSharePaidBeforeTheDischarge,
+  DischargeAccountChangedThenChargesBookedAgain,
+  ReceiptRenumberedThenItsDischargeBookedAgain,
 };
 
 }  // namespace
@@ -393,6 +395,16 @@ class TestUploadReceivables : public QObject {
     // until the patient pays it next month.
     QTest::newRow("whole share paid before the discharge, discharge account changed, late charge paid")
         << Change::WholeSharePaidBeforeTheDischarge << QList<QStringList>{{"1031|2000000"}, {}};
+    // 1,500.00 discharged on 1031, 500.00 paid; the discharge account moved
+    // to 1036 and the charges' day booked again: the discharge read again
+    // keeps its share on 1031, where the next month's 1,000.00 relieves it.
+    QTest::newRow("DISCHARGECODE changed after the discharge, its charges day booked again")
+        << Change::DischargeAccountChangedThenChargesBookedAgain << QList<QStringList>{{"1031|10000000"}, {}};
+    // 1,300.00 paid after the discharge; the hospital renumbers the receipt,
+    // a late charge books the discharge again (the payment's day read
+    // again, its lines as they were), then cancels it: it is taken back.
+    QTest::newRow("receipt renumbered, its discharge booked again, then cancelled")
+        << Change::ReceiptRenumberedThenItsDischargeBookedAgain << QList<QStringList>{{"1031|15000000"}};
   }
   void openItems() {
     QFETCH(Change, change);
@@ -532,6 +544,31 @@ class TestUploadReceivables : public QObject {
         t.paid("NR-P2", t.on(15), "200.00");
         t.post(4, t.on(15));
         break;
+      case Change::DischargeAccountChangedThenChargesBookedAgain:
+        t.newDischargeAccount();
+        f.charge("CS1", 1, "9001", "RB", "", "1500.00", t.on(0));
+        t.discharged("9001", t.on(2));
+        t.bill("9001", 1, "", "1500.00");
+        t.paid("NR-P1", t.on(3), "500.00");
+        t.post(1, t.on(0));
+        t.post(2, t.on(2));
+        t.post(4, t.on(3));
+        f.setting("DISCHARGECODE", "1036");
+        t.post(1, t.on(0));
+        t.paid("NR-P2", t.on(15), "1000.00");
+        t.post(4, t.on(15));
+        break;
+      case Change::ReceiptRenumberedThenItsDischargeBookedAgain:
+        t.dischargedOnTheThird("1000.00", "300.00");
+        t.paid("NR-P1", t.on(5), "1300.00");
+        t.post(4, t.on(5));
+        f.c().Execute(QStringLiteral("UPDATE BILLING.tbCashReceipt SET ORNo = 'NR-P2' WHERE ORNo = 'NR-P1'"));
+        f.charge("CS3", 1, "9001", "LB", "", "200.00", t.on(2));
+        t.recompute();
+        t.post(1, t.on(2));
+        t.cancelled("NR-P2", t.on(8));
+        t.post(4, t.on(8));
+        break;
     }
     const QString months = t.checkMonths(owed);
     QVERIFY2(months.isEmpty(), qPrintable(months));
@@ -554,9 +591,21 @@ class TestUploadReceivables : public QObject {
                  .arg(discharge, dates::shownDate(t.on(2))));
     QCOMPARE(f.rows("SELECT Code, Debit, Credit FROM ARDT WHERE Batch = ? ORDER BY SeqNo", {charges}), before);
     // A day booked again that changes nothing the posted batch read goes
-    // through.
+    // through: a later day, and the charges it relied on booked again after
+    // the discharge account moved (the discharge is read again with the
+    // accounts it booked on, and nothing moves).
     f.charge("CS4", 1, "9001", "LB", "", "75.00", t.on(5));
     t.post(1, t.on(5));
+    f.c().Execute(QStringLiteral("DELETE FROM BILLING.tbCharges WHERE ChargeSlip = 'CS3'"));
+    t.recompute();
+    const QString lines = "SELECT Code, Debit, Credit FROM ARDT WHERE Batch = ? ORDER BY SeqNo";
+    const QStringList discharged = f.rows(lines, {discharge});
+    t.newDischargeAccount();
+    f.setting("DISCHARGECODE", "1036");
+    t.post(1, t.on(0));
+    t.post(1, t.on(2));
+    QCOMPARE(f.rows(lines, {discharge}), discharged);
+    QCOMPARE(f.rows(lines, {charges}), before);
   }
 
   // A discharge batch deleted from the AR book window takes what the

@@ -306,6 +306,48 @@ void noteReceiptsOf(Month& m, const QDate& on, bool pharmacy, Month::ItemsBooked
   }
 }
 
+namespace {
+// The account each party of a discharge day's noted items stood on (the
+// closing account's "A|" where its items on one account leave something;
+// the patient's "P|" and each company's "C|" share wherever it stands,
+// nothing left included), the lowest account should there be two. An AR
+// code's discount follows its link.
+QMap<QString, QString> ownBookingAccounts(const QList<OpenItem>& items) {
+  QMap<std::pair<QString, QString>, Currency> left;
+  for (const OpenItem& i : items)
+    if (i.party.startsWith(QLatin1String("A|")) || i.party.startsWith(QLatin1String("P|")) ||
+        i.party.startsWith(QLatin1String("C|")))
+      left[{i.party, i.account}] += i.amount;
+  QMap<QString, QString> out;
+  for (const auto& [key, amount] : left.asKeyValueRange())
+    if ((!amount.isZero() || !key.first.startsWith(QLatin1String("A|"))) && !out.contains(key.first))
+      out.insert(key.first, key.second);
+  return out;
+}
+
+// A discharge day noted again because a day it read was booked again
+// keeps, party by party, the accounts its own booking put them on (kept):
+// only what it read of that day changes; a party it did not book takes
+// the links as they stand. Its items, its day by account ("2 day" in
+// Month::bookedTo, whose closing account counts debits only) and its
+// companies' shares follow.
+void keepAccountsOfItsBooking(Month& m, const QString& key, const QMap<QString, QString>& kept, QList<OpenItem>& items) {
+  QMap<QString, Currency>* to = m.bookedTo.contains(key) ? &m.bookedTo[key] : nullptr;
+  for (OpenItem& i : items) {
+    const auto own = kept.constFind(i.party);
+    if (own == kept.constEnd() || *own == i.account) continue;
+    if (to && !(i.party.startsWith(QLatin1String("A|")) && i.amount.raw() < 0)) {
+      (*to)[i.account] -= i.amount;
+      (*to)[*own] += i.amount;
+    }
+    i.account = *own;
+  }
+  if (!m.sharesBooked.contains(key)) return;
+  for (auto s = m.sharesBooked[key].begin(); s != m.sharesBooked[key].end(); ++s)
+    if (const auto own = kept.constFind(QStringLiteral("C|") + s.key()); own != kept.constEnd()) s.value() = *own;
+}
+}  // namespace
+
 // A day's booking noted; then what relied on it is noted again as it now
 // stands, as the clerk works it out: each live discharge of an admission
 // whose charges on the AR closing account the day booked (a day booked
@@ -317,6 +359,9 @@ void noteReceiptsOf(Month& m, const QDate& on, bool pharmacy, Month::ItemsBooked
 // account it collected before or collects now (it moves what the patient
 // paid before it); and each live discharge or collection batch the
 // program booked again with it (its lines changed since it was noted).
+// A discharge noted again so keeps the accounts of its own booking
+// (keepAccountsOfItsBooking): a day the clerk puts to the book again
+// directly is worked out with the links as they stand.
 void noteItemsBooked(Month& m, int kind, const QDate& on, const QList<OpenItem>& items) {
   const QString key = itemsKey(kind, on);
   if (kind == 2) m.booked[key] = closingCredited(items);
@@ -360,10 +405,13 @@ void noteItemsBooked(Month& m, int kind, const QDate& on, const QList<OpenItem>&
       const int kindOf = k.section(u' ', 0, 0).toInt();
       const QDate d = QDate::fromString(k.section(u' ', 1), Qt::ISODate);
       if (kindOf == 2) {
+        const QMap<QString, QString> kept = ownBookingAccounts(m.itemsBooked.value(k).items);
         noteBookedByAccount(m, 2, d, true);
-        m.itemsBooked[k] = {++m.bookings, dischargeItemsOf(m, d), QString(), {}, {}, {}};
-        for (const OpenItem& i : m.itemsBooked[k].items) m.relievedAsLinked.remove(i.party);
-        m.booked[k] = closingCredited(m.itemsBooked[k].items);
+        QList<OpenItem> items = dischargeItemsOf(m, d);
+        keepAccountsOfItsBooking(m, k, kept, items);
+        m.itemsBooked[k] = {++m.bookings, items, QString(), {}, {}, {}};
+        for (const OpenItem& i : items) m.relievedAsLinked.remove(i.party);
+        m.booked[k] = closingCredited(items);
       } else {
         collectionBooked(m, d, kindOf == 15);
       }

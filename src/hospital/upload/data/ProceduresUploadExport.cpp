@@ -386,9 +386,21 @@ QList<RelyingBatch> relyingBatches(Connection& c, const UploadKind& k, const QSt
   return out;
 }
 
+// The marks the staged lines of kind `k` give a batch: one per document,
+// its admission, and the amount the batch debits on it (a document it
+// takes back, its lines' parts below zero, the amount it credits, negated).
+// Binds the kind's staged name.
+QString stagedMarksSql() {
+  return QStringLiteral("SELECT RefNum, MIN(COALESCE(IDNum, '')) AS IDNum, CAST(SUM(CASE WHEN COALESCE(SourcePart, 0) "
+                        "< 0 THEN -Credit ELSE Debit END) AS BIGINT) AS Amount FROM tbUploadData WHERE UploadKind = ? "
+                        "AND COALESCE(RefNum, '') <> '' GROUP BY RefNum");
+}
+
 // The staged lines of kind `k` against what batch `batch` of its book
 // holds, by account, department and amounts (the doctors' fees it moves
-// back left aside: they follow the fee vouchers, not the day).
+// back left aside: they follow the fee vouchers, not the day), and the
+// marks they give against the batch's (a receipt renumbered since leaves
+// the lines as they were).
 bool stagedDiffersFromBatch(Connection& c, const UploadKind& k, const QString& batch) {
   const auto key = [](const QString& code, const QString& dept, const Currency& debit, const Currency& credit) {
     return QStringLiteral("%1|%2|%3|%4").arg(code, dept, QString::number(debit.raw()), QString::number(credit.raw()));
@@ -404,7 +416,20 @@ bool stagedDiffersFromBatch(Connection& c, const UploadKind& k, const QString& b
     if (!r.Text(4).startsWith(moved)) stored << key(r.Text(0).trimmed(), r.Text(1).trimmed(), r.Money(2), r.Money(3));
   staged.sort();
   stored.sort();
-  return staged != stored;
+  if (staged != stored) return true;
+  QStringList marks, marked;
+  const auto mark = [](const Recordset& r) {
+    return QStringLiteral("%1|%2|%3").arg(r.Text(0).trimmed(), r.Text(1).trimmed(), QString::number(r.Money(2).raw()));
+  };
+  for (auto r = c.OpenRecordset(stagedMarksSql(), Params{k.Staged()}); !r.Eof(); r.MoveNext()) marks << mark(r);
+  for (auto r = c.OpenRecordset(QStringLiteral("SELECT RefNum, COALESCE(IDNum, ''), Amount FROM tbAcctgLink WHERE "
+                                               "BATCHNO = ? AND BookCode = ?"),
+                                Params{batch, uploadBook(k).Code()});
+       !r.Eof(); r.MoveNext())
+    marked << mark(r);
+  marks.sort();
+  marked.sort();
+  return marks != marked;
 }
 
 // The upload call's arguments of a kind that relies on another's items.
@@ -425,7 +450,9 @@ thread_local int relyingDepth = 0;
 // Books again, in the caller's transaction, each relying batch whose day,
 // retrieved now, no longer gives its lines; the staged lines and the
 // retrieval of its kind (another clerk's, perhaps) are set aside meanwhile
-// and put back. A posted one is refused, each named.
+// and put back. The day is worked out with the accounts of its own booking
+// (keepOwnBookingAccounts): only what it read of the day booked again
+// changes. A posted one is refused, each named.
 void rebookRelyingBatches(Connection& c, const char* self, const QString& user, const QList<RelyingBatch>& relying,
                           const UploadKind& ownKind, const QString& own) {
   QStringList posted;
@@ -444,6 +471,7 @@ void rebookRelyingBatches(Connection& c, const char* self, const QString& user, 
     c.Execute(QStringLiteral("UPDATE tbUploadData SET UploadKind = ? WHERE UploadKind = ?"), aside);
     c.Execute(QStringLiteral("UPDATE tbUploadRetrieval SET UploadKind = ? WHERE UploadKind = ?"), aside);
     c.Call(k.Procedure(), relyingCallArgs(c, k, d.day, user));
+    keepOwnBookingAccounts(c, k, k.Book(), d.batch);
     if (stagedDiffersFromBatch(c, k, d.batch)) {
       if (d.posted)
         posted << QStringLiteral("Batch %1 of %2 relieves what this day books, and it is posted: unpost it first.")
@@ -543,10 +571,8 @@ Recordset spExportARCR(Connection& c, const QVariantList& args) {
   // negated.
   c.Execute(QStringLiteral("DELETE FROM tbAcctgLink WHERE BATCHNO = ? AND BookCode = ?"), Params{batch, book.Code()});
   c.Execute(QStringLiteral("INSERT INTO tbAcctgLink (UploadKind, TransDate, RefNum, IDNum, Amount, BATCHNO, STATUS, "
-                           "BookCode) SELECT ?, ?, RefNum, MIN(COALESCE(IDNum, '')), CAST(SUM(CASE WHEN "
-                           "COALESCE(SourcePart, 0) < 0 THEN -Credit ELSE Debit END) AS BIGINT), ?, "
-                           "'P', ? FROM tbUploadData WHERE UploadKind = ? AND COALESCE(RefNum, '') <> '' "
-                           "GROUP BY RefNum"),
+                           "BookCode) SELECT ?, ?, m.RefNum, m.IDNum, m.Amount, ?, 'P', ? FROM (%1) m")
+                .arg(stagedMarksSql()),
             Params{kind, day, batch, book.Code(), k.Staged()});
   if (k.kind == 21) bookReadersFeeDay(c, day, batch);
   refreshChargesMovingFeesOf(c, self, k, day);

@@ -70,6 +70,14 @@ QString costOfSalesNotBooked(db::Connection& c, const QDate& day);
 // the batch is taken away, and keeps nothing. Kinds without receivables
 // keep nothing.
 void keepOpenItems(db::Connection& c, const UploadKind& k, const QString& book, const QString& batch, bool written);
+// The staged lines of kind `k`, read again for batch `batch` of its book
+// because a day it relied on is booked again, put back on the accounts that
+// batch's open items hold for the same party, where it holds one: the day
+// is worked out with the accounts of its own booking, not with links moved
+// since. A payment whose account the record gives (a discharge's share, a
+// receipt's own collection) keeps it.
+void keepOwnBookingAccounts(db::Connection& c, const UploadKind& k, const QString& book, const QString& batch);
+
 // A paid fee a batch moves back: the receipt, its admission, the doctor,
 // the account its payment debited, and the amount.
 struct MovedFee {

@@ -28,6 +28,7 @@
 #include "platform/runtime/DateText.h"
 
 #include <QDebug>
+#include <QRegularExpression>
 
 namespace orv::database {
 
@@ -131,6 +132,36 @@ void keepMovedFeeItems(Connection& c, const QString& book, const QString& batch,
                              "AccountCode, Amount) VALUES (?, ?, 'MOVED', ?, ?, ?, ?, ?)"),
               Params{book, batch, k[0], k[1], k[2], k[3], Params::money(Currency() - it.value())});
   }
+}
+
+void keepOwnBookingAccounts(Connection& c, const UploadKind& k, const QString& book, const QString& batch) {
+  const OpenItemRule rule = openItemRule(k.kind);
+  if (rule.item.isEmpty() || batch.isEmpty()) return;
+  // The staged table has no alias in an UPDATE on both engines: its
+  // columns are named by the table.
+  const auto staged = [](QString sql) {
+    return sql.replace(QRegularExpression(QStringLiteral("\\bt\\.")), QStringLiteral("tbUploadData."));
+  };
+  const QString own =
+      staged(QStringLiteral("(SELECT MIN(o.AccountCode) FROM tbUploadOpenItem o WHERE o.BookCode = ? AND o.Batch = ? "
+                            "AND o.Item = %1 AND o.IDNum = COALESCE(t.IDNum, '') AND o.RefNum = %2 AND "
+                            "o.AccountNum = %3)")
+                 .arg(openItemOfLineSql(k.kind, rule), rule.refNum, rule.accountNum));
+  // A payment's account that the record gives (the share a live discharge
+  // placed, or, taking a receipt back, what its collection credited)
+  // follows the record; only one taken from the links keeps its own.
+  const QString fromLinks =
+      k.kind == 2 ? QStringLiteral("1 = 1")
+                  : staged(QStringLiteral("COALESCE(CASE WHEN t.SourcePart < 0 THEN %1 END, CASE WHEN t.Tag = "
+                                          "'COMPANY' THEN %2 ELSE %3 END) IS NULL")
+                               .arg(receiptReliefAccountSql(QStringLiteral("t.RefNum")),
+                                    dischargedCompanyAccountSql(QStringLiteral("COALESCE(t.IDNum, '')"),
+                                                                QStringLiteral("COALESCE(t.LinkCode, '')")),
+                                    dischargedPatientAccountSql(QStringLiteral("COALESCE(t.IDNum, '')"))));
+  c.Execute(QStringLiteral("UPDATE tbUploadData SET AccountCode = %1 WHERE UploadKind = ? AND %2 AND %3 IS NOT NULL "
+                           "AND %4")
+                .arg(own, staged(rule.lines), own, fromLinks),
+            Params{book, batch, k.Staged(), book, batch});
 }
 
 QString dischargedCompanyAccountSql(const QString& admission, const QString& company) {
