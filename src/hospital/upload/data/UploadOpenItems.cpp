@@ -84,34 +84,27 @@ void keepOpenItems(Connection& c, const UploadKind& k, const QString& book, cons
   // A discharge's SHARE items are kept whatever they come to: a patient who
   // paid the whole share on account before nets to nothing, and what is
   // returned, charged or paid after still comes off the share's account.
-  // One pass over the day's staged lines writes every item of the batch:
-  // the kind's own, and the doctors' fees (revenue code "MD" per slip or
-  // receipt, its admission the least of its lines') of the charges and
-  // collections. The tags are the upload's own words, compared by their
-  // bytes; an empty code is empty in any case.
-  const bool fees = k.kind == 1 || k.kind == 19 || k.kind == 4 || k.kind == 20;
+  // The tags are the upload's own words, compared by their bytes; an empty
+  // code is empty in any case. (One pass for both statements cost more:
+  // every group key then tested the line's kind again.)
   const QString tag = uploadOrderSql(c, QStringLiteral("t.Tag"));
-  const QString lines = QString(rule.lines).replace(QStringLiteral("t.Tag"), tag);
-  const QString feeLine = fees ? QStringLiteral("%1 = 'REVENUE' AND t.RevenueID = 'MD' AND %2 <> ''")
-                                     .arg(tag, uploadOrderSql(c, QStringLiteral("COALESCE(t.RefNum, '')")))
-                               : QStringLiteral("1 = 0");
-  // The keys group as the record's key compares them: case-blind (SQLite
-  // names the collation of a worked-out column; PostgreSQL's are citext).
-  const auto key = [&c](const QString& expr) {
-    return c.isPostgres() ? expr : QStringLiteral("(%1) COLLATE NOCASE").arg(expr);
-  };
+  const QString account = uploadOrderSql(c, QStringLiteral("COALESCE(t.AccountCode, '')"));
   c.Execute(QStringLiteral("INSERT INTO tbUploadOpenItem (BookCode, Batch, Item, IDNum, RefNum, AccountNum, "
-                           "AccountCode, Amount) SELECT ?, ?, Item, CASE WHEN Item = 'FEE' THEN MIN(IDNum) ELSE "
-                           "GroupID END, RefNum, AccountNum, AccountCode, CAST(SUM(Amount) AS BIGINT) FROM "
-                           "(SELECT CASE WHEN %3 THEN 'FEE' ELSE %1 END AS Item, COALESCE(t.IDNum, '') AS IDNum, "
-                           "%5 AS GroupID, %6 AS RefNum, %7 AS AccountNum, t.AccountCode, t.Debit - t.Credit AS "
-                           "Amount FROM tbUploadData t WHERE t.UploadKind = ? AND (%2 OR %3) AND %4 <> '') x GROUP BY "
-                           "Item, GroupID, RefNum, AccountNum, AccountCode HAVING SUM(Amount) <> 0 OR Item = 'SHARE'")
-                .arg(openItemOfLineSql(k.kind, rule), lines, feeLine,
-                     uploadOrderSql(c, QStringLiteral("COALESCE(t.AccountCode, '')")),
-                     key(QStringLiteral("CASE WHEN %1 THEN '' ELSE COALESCE(t.IDNum, '') END").arg(feeLine)),
-                     key(QStringLiteral("CASE WHEN %1 THEN t.RefNum ELSE %2 END").arg(feeLine, rule.refNum)),
-                     key(QStringLiteral("CASE WHEN %1 THEN '' ELSE %2 END").arg(feeLine, rule.accountNum))),
+                           "AccountCode, Amount) SELECT ?, ?, Item, IDNum, RefNum, AccountNum, AccountCode, "
+                           "CAST(SUM(Amount) AS BIGINT) FROM (SELECT %1 AS Item, COALESCE(t.IDNum, '') AS IDNum, "
+                           "%4 AS RefNum, %2 AS AccountNum, t.AccountCode, t.Debit - t.Credit AS Amount FROM tbUploadData t "
+                           "WHERE t.UploadKind = ? AND %3 AND %5 <> '') x GROUP BY Item, "
+                           "IDNum, RefNum, AccountNum, AccountCode HAVING SUM(Amount) <> 0 OR Item = 'SHARE'")
+                .arg(openItemOfLineSql(k.kind, rule), rule.accountNum,
+                     QString(rule.lines).replace(QStringLiteral("t.Tag"), tag), rule.refNum, account),
+            Params{book, batch, k.Staged()});
+  if (k.kind != 1 && k.kind != 19 && k.kind != 4 && k.kind != 20) return;
+  c.Execute(QStringLiteral("INSERT INTO tbUploadOpenItem (BookCode, Batch, Item, IDNum, RefNum, AccountNum, "
+                           "AccountCode, Amount) SELECT ?, ?, 'FEE', MIN(COALESCE(t.IDNum, '')), t.RefNum, '', "
+                           "t.AccountCode, CAST(SUM(t.Debit - t.Credit) AS BIGINT) FROM tbUploadData t WHERE "
+                           "t.UploadKind = ? AND %1 = 'REVENUE' AND t.RevenueID = 'MD' AND %2 <> '' AND %3 <> '' "
+                           "GROUP BY t.RefNum, t.AccountCode HAVING SUM(t.Debit - t.Credit) <> 0")
+                .arg(tag, uploadOrderSql(c, QStringLiteral("COALESCE(t.RefNum, '')")), account),
             Params{book, batch, k.Staged()});
 }
 
