@@ -470,7 +470,7 @@ inline const QStringList kCashiers{"CASHIER1", "CASHIER2", "PHARMACY", ""};
 
 QMap<QDate, Currency> receiptsCash(Month& m, const QDate& from, const QDate& to, bool pharmacy);
 Currency doctorsFeesReceived(Month& m, const QDate& from, const QDate& to);
-void collectionBooked(Month& m, const QDate& on, bool pharmacy);
+void collectionBooked(Month& m, const QDate& on, bool pharmacy, bool again = false);
 void hospitalReceipt(Month& m);
 void cancelReceipt(Month& m);
 void postCollectionDay(Month& m);
@@ -976,7 +976,7 @@ Verdict arPatientsOver(Month& m, const QDate& from, const QDate& to);
 std::optional<QMap<QString, Currency>> issuanceDayByAccount(Month& m, int kind, const QDate& on);
 QList<OpenItem> chargeItemsOf(Month& m, const QDate& on);
 QList<OpenItem> dischargeItemsOf(Month& m, const QDate& on);
-QList<OpenItem> collectionItemsOf(Month& m, const QDate& on, bool pharmacy);
+QList<OpenItem> collectionItemsOf(Month& m, const QDate& on, bool pharmacy, const Month::ItemsBooked* kept = nullptr);
 QList<OpenItem> itemsOfDay(Month& m, int kind, const QDate& on);
 void noteItemsBooked(Month& m, int kind, const QDate& on, const QList<OpenItem>& items);
 Verdict receivablesAreTheirOpenItems(Month& m, const QSet<QString>& receivables);

@@ -72,9 +72,13 @@ QString receivableOfCharge(Month& m, const QDate& charged, const QVariant& disch
 // the patient's share on, else the discharge account; the AR closing
 // account before); a card's amount is debited to the card's account. A
 // receipt the day takes back (cancelled after its own day was booked)
-// moves the other way. A company's payment and the patient's after the
-// discharge follow their party's share (OpenItem).
-QList<OpenItem> collectionItemsOf(Month& m, const QDate& on, bool pharmacy) {
+// moves the other way, a company's on the account the collection that
+// took it credited as noted then. A company's payment and the
+// patient's after the discharge follow their party's share (OpenItem).
+// Noted again because the program booked the day again (kept, the day's
+// note before), a company's receipt the day collected then and no share
+// gives an account for keeps the account of that booking.
+QList<OpenItem> collectionItemsOf(Month& m, const QDate& on, bool pharmacy, const Month::ItemsBooked* kept) {
   const QString ar = m.c().Scalar(QStringLiteral("SELECT COALESCE(ARAcct, '') FROM SYS")).toString().trimmed();
   const QString discharge = uploadSetting(m, "DISCHARGECODE");
   // The shares the live discharge batches booked, as noted.
@@ -101,9 +105,11 @@ QList<OpenItem> collectionItemsOf(Month& m, const QDate& on, bool pharmacy) {
                "SELECT l.Amount, COALESCE(r.AccountNum, ''), COALESCE(co.ARGL, ''), COALESCE(cl.ACode, ''), p.DcrDate, "
                "COALESCE(r.CashAmount, 0) + COALESCE(r.CheckAmount, 0) + COALESCE(r.PMOAmount, 0), "
                "COALESCE(r.CardAmount, 0), COALESCE(k.GLCode, ''), COALESCE(r.Amount, 0), r.IDNum, CASE WHEN EXISTS (SELECT 1 "
-               "FROM BILLING.tbCashReceiptDetail x WHERE x.ORNo = r.ORNo) THEN 1 ELSE 0 END, r.ORNo FROM tbAcctgLink l "
-               "JOIN CRB b ON b.Batch = l.BATCHNO AND b.Cancelled = 0 JOIN BILLING.tbCashReceipt r ON r.ORNo = l.RefNum "
-               "LEFT JOIN BILLING.tbPatient p ON p.IDNum = r.IDNum LEFT JOIN BUILD_FILE.tbCoCompany co ON "
+               "FROM BILLING.tbCashReceiptDetail x WHERE x.ORNo = r.ORNo) THEN 1 ELSE 0 END, r.ORNo, (SELECT MIN(k2.BatchDate) "
+               "FROM tbAcctgLink l2 JOIN CRB k2 ON k2.Batch = l2.BATCHNO AND k2.Cancelled = 0 WHERE l2.BookCode = 'CR' "
+               "AND l2.RefNum = r.ORNo AND l2.Amount >= 0) FROM tbAcctgLink l JOIN CRB b ON b.Batch = l.BATCHNO AND "
+               "b.Cancelled = 0 JOIN BILLING.tbCashReceipt r ON r.ORNo = l.RefNum LEFT JOIN BILLING.tbPatient p ON "
+               "p.IDNum = r.IDNum LEFT JOIN BUILD_FILE.tbCoCompany co ON "
                "co.AccountNum = r.AccountNum LEFT JOIN tbVUNO_Acct_CodeLink cl ON cl.PCode = p.CompanyClassID LEFT JOIN "
                "CardLink k ON k.CardID = r.CardID WHERE l.BookCode = 'CR' AND b.BatchDate = ? AND b.BatchType IN %1")
                .arg(pharmacy ? QStringLiteral("('15')") : QStringLiteral("('4', '20')")),
@@ -119,7 +125,21 @@ QList<OpenItem> collectionItemsOf(Month& m, const QDate& on, bool pharmacy) {
     if (!company.isEmpty()) {
       paid.party = QStringLiteral("C|%1|%2").arg(patient, company);
       const QString share = m.relievedAsLinked.contains(paid.party) ? QString() : shares.value(patient + u'|' + company);
-      for (const QString& a : {share, r.Text(2).trimmed(), r.Text(3).trimmed(), discharge})
+      // A company's receipt taken back goes back on the account the live
+      // collection that took it (its mark) took it off, as noted then, wherever the
+      // company's link or its share has moved since; one collected when
+      // the program booked the day before stays where that booking put it.
+      const auto collectedIn = [&](const QList<OpenItem>& noted) {
+        for (const OpenItem& i : noted)
+          if (i.party == paid.party && i.amount.raw() < 0) return i.account;
+        return QString();
+      };
+      QString collectedOn;
+      if (sign < 0 && !r.Value(12).isNull())
+        collectedOn = collectedIn(m.itemsBooked.value(bookedKey(pharmacy ? 15 : 4, dayOf(r.Value(12)))).items);
+      else if (sign > 0 && share.isEmpty() && kept && kept->collected.contains(r.Text(11).trimmed()))
+        collectedOn = collectedIn(kept->items);
+      for (const QString& a : {collectedOn, share, r.Text(2).trimmed(), r.Text(3).trimmed(), discharge})
         if (!a.isEmpty()) {
           paid.account = a;
           break;
@@ -413,7 +433,7 @@ void noteItemsBooked(Month& m, int kind, const QDate& on, const QList<OpenItem>&
         for (const OpenItem& i : items) m.relievedAsLinked.remove(i.party);
         m.booked[k] = closingCredited(items);
       } else {
-        collectionBooked(m, d, kindOf == 15);
+        collectionBooked(m, d, kindOf == 15, true);
       }
       m.step += QStringLiteral(" (%1 of %2 noted again)").arg(kindName(kindOf), day(d));
     }

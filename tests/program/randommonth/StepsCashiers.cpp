@@ -33,9 +33,13 @@ Currency doctorsFeesReceived(Month& m, const QDate& from, const QDate& to) {
       .Money(0);
 }
 
-void collectionBooked(Month& m, const QDate& on, bool pharmacy) {
+// Its receipts noted; again when the program booked the day again for a
+// day it relied on (what that booking kept of its own stays).
+void collectionBooked(Month& m, const QDate& on, bool pharmacy, bool again) {
   m.collected[{on, pharmacy}] = receiptsCash(m, on, on, pharmacy).value(on);
-  const QList<OpenItem> items = collectionItemsOf(m, on, pharmacy);
+  const auto before = m.itemsBooked.constFind(bookedKey(pharmacy ? 15 : 4, on));
+  const QList<OpenItem> items =
+      collectionItemsOf(m, on, pharmacy, again && before != m.itemsBooked.constEnd() ? &*before : nullptr);
   QMap<QString, Currency> owed;
   for (const OpenItem& i : items) owed[i.account] += i.amount;
   m.owedBooked[{on, pharmacy}] = owed;
