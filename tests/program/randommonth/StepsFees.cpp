@@ -370,17 +370,49 @@ Currency waitingOn(Month& m, const QString& account, const QDate& asOf) {
     for (const auto& [on, delta] : m.feeCorrections)
       if (on <= asOf) rest -= delta;
     // A fee the hospital charges on a charge slip (a paid receipt moved to
-    // the charges) is credited with its day's charges: a day of the month
-    // whose Daily Charges batch is gone (deleted in the AR book) has not
-    // credited it yet.
+    // the charges) is credited with its day's charges, at the slip's amount
+    // (a correction of the fee's report since moves nothing in the books):
+    // from the slip's day, whatever day the report gives the fee, and not at
+    // all on a day of the month whose Daily Charges batch is gone (deleted
+    // in the AR book).
+    const QString chargeDay =
+        m.c().isPostgres() ? QStringLiteral("CAST(t.ChargeDate AS DATE)") : QStringLiteral("date(t.ChargeDate)");
+    const QString slips = QStringLiteral("(SELECT t.ChargeSlip, MIN(%1) AS ChargeDay, SUM(t.NetAmount) AS Net, (SELECT "
+                                         "MIN(f.TransDate) FROM BILLING.tbDoctorsFee f WHERE f.RefNum = t.ChargeSlip) AS "
+                                         "FeeDay FROM BILLING.tbCharges t WHERE t.RevenueID = 'MD' GROUP BY t.ChargeSlip)")
+                              .arg(chargeDay);
+    rest += m.c()
+                .OpenRecordset(QStringLiteral("SELECT COALESCE(SUM(CASE WHEN s.ChargeDay <= ? THEN s.Net ELSE 0 END), 0) - "
+                                              "COALESCE(SUM(CASE WHEN s.FeeDay <= ? THEN s.Net ELSE 0 END), 0) FROM %1 s "
+                                              "WHERE s.FeeDay IS NOT NULL")
+                                   .arg(slips),
+                               {asOf, asOf})
+                .Money(0);
     rest -= m.c()
                 .OpenRecordset(QStringLiteral("SELECT COALESCE(SUM(t.NetAmount), 0) FROM BILLING.tbCharges t WHERE "
                                               "t.RevenueID = 'MD' AND t.ChargeDate >= ? AND t.ChargeDate < ? AND NOT "
                                               "EXISTS (SELECT 1 FROM AR h WHERE h.Cancelled = 0 AND h.BatchType IN "
                                               "('1', '19') AND h.BatchDate = %1)")
-                                   .arg(m.c().isPostgres() ? QStringLiteral("CAST(t.ChargeDate AS DATE)")
-                                                           : QStringLiteral("date(t.ChargeDate)")),
+                                   .arg(chargeDay),
                                {m.first, asOf.addDays(1)})
+                .Money(0);
+    // A slip's fee paid on a live voucher from another account (2029, the
+    // doctors' cash account for a while) leaves 2021 as it was: the
+    // voucher debits that account, and the charges of the slip's day, while
+    // booked, move the paid fee back from there onto 2021 (on their own
+    // day), which their credit of it nets. So its payment is not taken off
+    // what waits on 2021, and a slip's day whose batch is gone moves
+    // nothing there.
+    rest += m.c()
+                .OpenRecordset(QStringLiteral("SELECT COALESCE(SUM(CASE WHEN a.VoucherDate <= ? THEN d.Amount ELSE 0 END), 0) - "
+                                              "COALESCE(SUM(CASE WHEN s.ChargeDay <= ? AND EXISTS (SELECT 1 FROM AR h WHERE "
+                                              "h.Cancelled = 0 AND h.BatchType IN ('1', '19') AND h.BatchDate = s.ChargeDay) "
+                                              "THEN d.Amount ELSE 0 END), 0) FROM PFVoucherDetails d JOIN AP a ON a.Voucher = "
+                                              "d.PFVoucher JOIN PFVoucher v ON v.PFVoucher = d.PFVoucher JOIN %1 s ON "
+                                              "s.ChargeSlip = d.ReceiptNum WHERE a.Cancelled = 0 AND COALESCE(v.VoucherType, "
+                                              "'PF') = 'PF' AND COALESCE(d.DrCode, '') <> '2021'")
+                                   .arg(slips),
+                               {asOf, asOf})
                 .Money(0);
   }
   m.sums.insert(key, rest);
