@@ -378,7 +378,67 @@ void lockSchema(db::Connection& c) {
   }
 }
 
-void applyStep(db::Connection& c, const Step& step) {
+Table* findTable(QList<Table>& tables, const QString& qualified) {
+  for (Table& t : tables)
+    if (t.qualified().compare(qualified, Qt::CaseInsensitive) == 0) return &t;
+  return nullptr;
+}
+
+// The table as the steps before the given one left it, with that step's
+// columns and dropped indexes.
+Table tableBefore(const QList<Step>& all, const Step& step, const QString& qualified) {
+  QList<Step> earlier;
+  for (const Step& s : all)
+    if (s.version < step.version) earlier << s;
+  Step partOfThis;
+  partOfThis.addColumns = step.addColumns;
+  partOfThis.dropIndexes = step.dropIndexes;
+  earlier << partOfThis;
+  Model m = declaredModel(earlier);
+  const Table* t = findTable(m.tables, qualified);
+  if (!t) bad(QStringLiteral("No table %1 to give a new primary key").arg(qualified));
+  return *t;
+}
+
+void changePrimaryKey(db::Connection& c, Table t, const QStringList& key) {
+  for (const QString& col : key)
+    if (!t.column(col)) bad(QStringLiteral("Key column %1 is not a column of %2").arg(col, t.qualified()));
+  if (c.isPostgres()) {
+    const QString pkey = c.Scalar(QStringLiteral("SELECT conname FROM pg_constraint WHERE conrelid = ?::regclass "
+                                                 "AND contype = 'p'"),
+                                  db::Params{t.qualified().toLower()})
+                             .toString();
+    if (!pkey.isEmpty())
+      c.Execute(QStringLiteral("ALTER TABLE %1 DROP CONSTRAINT %2").arg(t.qualified(), pkey));
+    c.Execute(QStringLiteral("ALTER TABLE %1 ADD PRIMARY KEY (%2)").arg(t.qualified(), key.join(QStringLiteral(", "))));
+    return;
+  }
+  QStringList columns;
+  for (const Column& col : t.columns) columns << col.name;
+  const QString columnList = columns.join(QStringLiteral(", "));
+  Table rebuilt = t;
+  rebuilt.name = t.name + QStringLiteral("_rekeyed");
+  rebuilt.primaryKey = key;
+  rebuilt.indexes.clear();
+  c.Execute(createTableSql(rebuilt, c.engine()).first());
+  c.Execute(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3").arg(rebuilt.qualified(), columnList, t.qualified()));
+  c.Execute(QStringLiteral("DROP TABLE %1").arg(t.qualified()));
+  // The old way of renaming leaves views that read the table alone (the
+  // new way checks them while the table is missing, and refuses).
+  c.Execute(QStringLiteral("PRAGMA legacy_alter_table = ON"));
+  try {
+    c.Execute(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(rebuilt.qualified(), t.name));
+  } catch (...) {
+    c.Execute(QStringLiteral("PRAGMA legacy_alter_table = OFF"));
+    throw;
+  }
+  c.Execute(QStringLiteral("PRAGMA legacy_alter_table = OFF"));
+  t.primaryKey = key;
+  for (const Index& ix : t.indexes)
+    if (ix.madeOn(c.engine())) c.Execute(createIndexSql(t, ix, c.engine()));
+}
+
+void applyStep(db::Connection& c, const Step& step, const QList<Step>& all) {
   try {
     for (const Table& t : step.tables)
       for (const QString& sql : createTableSql(t, c.engine())) c.Execute(sql);
@@ -389,6 +449,7 @@ void applyStep(db::Connection& c, const Step& step) {
       const QString qualifiedName = t.database.isEmpty() ? name : t.database + u'.' + name;
       c.Execute(QStringLiteral("DROP INDEX IF EXISTS %1").arg(qualifiedName));
     }
+    for (const auto& [tableName, key] : step.primaryKeys) changePrimaryKey(c, tableBefore(all, step, tableName), key);
     for (const auto& [tableName, ix] : step.addIndexes) {
       if (!ix.madeOn(c.engine())) continue;
       Table t = table(tableName, "");
@@ -428,7 +489,7 @@ void upgrade(db::Connection& c, const QList<Step>& all) {
     if (const auto next = pending(); next != all.end()) {
       ensureVersionTable(c);
       ensureStepTable(c, have);
-      applyStep(c, *next);
+      applyStep(c, *next, all);
       have.insert(next->version);
     }
     tx.commit();
@@ -448,11 +509,7 @@ void createSessionViews(db::Connection& c, const QList<Step>& all) {
 
 Model declaredModel(const QList<Step>& all) {
   Model m;
-  auto find = [&](const QString& qualified) -> Table* {
-    for (Table& t : m.tables)
-      if (t.qualified().compare(qualified, Qt::CaseInsensitive) == 0) return &t;
-    return nullptr;
-  };
+  auto find = [&](const QString& qualified) { return findTable(m.tables, qualified); };
   for (const Step& s : all) {
     m.tables << s.tables;
     m.views << s.views;
@@ -461,6 +518,8 @@ Model declaredModel(const QList<Step>& all) {
     for (const auto& [name, dropped] : s.dropIndexes)
       if (Table* t = find(name))
         t->indexes.removeIf([&](const Index& ix) { return ix.name.compare(dropped, Qt::CaseInsensitive) == 0; });
+    for (const auto& [name, key] : s.primaryKeys)
+      if (Table* t = find(name)) t->primaryKey = key;
     for (const auto& [name, ix] : s.addIndexes)
       if (Table* t = find(name)) {
         Index named = ix;

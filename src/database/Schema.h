@@ -103,6 +103,12 @@ struct Step {
   QList<QPair<QString, Column>> addColumns;  // (qualified table, column)
   QList<QPair<QString, Index>> addIndexes;    // (qualified table, index)
   QList<QPair<QString, QString>> dropIndexes;  // (qualified table, index name), before the additions
+  // (qualified table, its new primary key columns), after the drops and
+  // before the additions. PostgreSQL swaps the constraint; SQLite, which
+  // cannot change a table's key in place, builds the table again as the
+  // earlier steps declare it with the new key, copies its rows and makes
+  // its indexes again, inside the step's transaction.
+  QList<QPair<QString, QStringList>> primaryKeys;
   std::function<void(db::Connection&)> apply;  // data or engine-specific work, after the rest
 };
 

@@ -331,6 +331,7 @@ class TestSchema : public QObject {
  private slots:
   void initTestCase() { ORV_REQUIRE_ENGINE(); }
   void catalogMatchesDeclaredModel();
+  void primaryKeyChangesInPlace();
   void everyTableRoundTripsOneRow();
   void keysRefuseWhatTheyMust_data();
   void keysRefuseWhatTheyMust();
@@ -404,6 +405,53 @@ void TestSchema::catalogMatchesDeclaredModel() {
   // books' closed months (GLClosedMonth).
   QCOMPARE(model.tables.size(), 132);
   QCOMPARE(model.views.size(), 9);
+}
+
+// A step that gives a table a new key keeps its rows, its columns and its
+// indexes, and leaves the catalog as the steps declare it, whether the
+// database had rows under the old key or was made at once.
+void TestSchema::primaryKeyChangesInPlace() {
+  schema::Step one;
+  one.version = 1;
+  one.title = QStringLiteral("one");
+  one.tables << schema::table(QStringLiteral("INVENTORY.TK"), "K code!\nD date!\nN int!\nV money!=0",
+                              "PK(K, D, N)\nIX(K, V)");
+  schema::Step two;
+  two.version = 2;
+  two.title = QStringLiteral("two");
+  two.addColumns << qMakePair(QStringLiteral("INVENTORY.TK"), schema::Column{QStringLiteral("W"), schema::Type::Text, 0, false, {}});
+  two.primaryKeys << qMakePair(QStringLiteral("INVENTORY.TK"), QStringList{QStringLiteral("D"), QStringLiteral("N"), QStringLiteral("K")});
+  const QList<schema::Step> steps{one, two};
+  const schema::Table declared = schema::declaredModel(steps).tables.value(0);
+  QCOMPARE(declared.primaryKey, (QStringList{QStringLiteral("D"), QStringLiteral("N"), QStringLiteral("K")}));
+  const QDate day(2026, 3, 1);
+
+  for (const bool withRows : {true, false}) {
+    TestDatabase db(TestDatabase::Empty);
+    if (withRows) {
+      schema::upgrade(db.conn(), steps.mid(0, 1));
+      const struct {
+        const char* k;
+        QDate d;
+        int n, v;
+      } rows[] = {{"a", day, 1, 5}, {"b", day, 1, 7}, {"a", day.addDays(1), 1, 9}};
+      for (const auto& r : rows)
+        db->Execute(QStringLiteral("INSERT INTO INVENTORY.TK (K, D, N, V) VALUES (?, ?, ?, ?)"),
+                    Params{QString::fromLatin1(r.k), r.d, r.n, r.v});
+    }
+    schema::upgrade(db.conn(), steps);
+    const QStringList faults =
+        differences(declared, readTable(db.conn(), schemaOf(declared, db->engine()), declared.name), db->engine());
+    if (!faults.isEmpty()) qWarning().noquote() << faults.join(u'\n');
+    QCOMPARE(faults.size(), 0);
+    QCOMPARE(db->Scalar(QStringLiteral("SELECT count(*) FROM INVENTORY.TK")).toInt(), withRows ? 3 : 0);
+    QCOMPARE(db->Scalar(QStringLiteral("SELECT COALESCE(SUM(V), 0) FROM INVENTORY.TK WHERE W IS NULL")).toLongLong(),
+             withRows ? 21LL : 0LL);
+    // The new key still tells kinds apart blind to case.
+    db->Execute(QStringLiteral("INSERT INTO INVENTORY.TK (K, D, N) VALUES ('c', ?, 1)"), Params{day});
+    QVERIFY_THROWS_EXCEPTION(
+        AppError, db->Execute(QStringLiteral("INSERT INTO INVENTORY.TK (K, D, N) VALUES ('C', ?, 1)"), Params{day}));
+  }
 }
 
 void TestSchema::everyTableRoundTripsOneRow() {
