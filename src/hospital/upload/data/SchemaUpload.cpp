@@ -256,6 +256,20 @@ void appendUploadSteps(QList<Step>& steps) {
   // 100–115 ms with it, 57–59 without).
   m.dropIndexes << qMakePair(QStringLiteral("tbAcctgLink"), QStringLiteral("ix_tbacctglink_batchno"));
   steps << m;
+
+  Step k;
+  k.version = 1851;
+  k.title = QStringLiteral("The staged lines keyed by day and line first");
+  // A day's retrieval inserts its tens of thousands of lines in the order of
+  // their numbers: keyed by the day and the number first, each insert finds
+  // its place without comparing the kind, which on PostgreSQL folds case at
+  // every comparison (40,000 lines: 340-352 ms keyed by kind first, 191-212
+  // so). No index leads with the kind: one would cost the inserts as much
+  // again. A read of a kind's lines walks the table; for the day's charges
+  // that is the read, and a small kind read beside them costs some 10-100 ms.
+  k.primaryKeys << qMakePair(QStringLiteral("tbUploadData"),
+                             QStringList{QStringLiteral("ReportDate"), QStringLiteral("SeqNo"), QStringLiteral("UploadKind")});
+  steps << k;
 }
 
 }  // namespace orv::schema::detail
