@@ -39,14 +39,22 @@ void uploadBatchDeletedAndBookedAgain(Month& m) {
     postOrUnpost(m, book, types, on, false);
   }
   deleteBatchOf(m, book, types, on);
-  const QString refusal = bookDayAsTheClerkWould(m, kind, on);
-  if (!refusal.contains(QLatin1String("deposit"), Qt::CaseInsensitive) || !depositSaved(m, on)) return;
-  hospital::upload::DepositEntry none;
-  none.date = on;
-  none.user = kUser;
-  m.step += QStringLiteral("; the deposit of %1 deleted").arg(day(on));
-  hospital::upload::saveDeposit(m.c(), none);
-  bookDayAsTheClerkWould(m, kind, on);
+  // The deposit the refusal names is the day's own, or a later day's whose
+  // collections the day's booking books again (they take back its
+  // receipts); each is deleted in turn as the clerk is told.
+  static const QRegularExpression named(QStringLiteral("The bank deposit of (\\d{1,2} [A-Z][a-z]{2} \\d{4})"));
+  QString refusal = bookDayAsTheClerkWould(m, kind, on);
+  for (int tries = 0; tries < 4; ++tries) {
+    const QRegularExpressionMatch deposit = named.match(refusal);
+    const QDate of = deposit.hasMatch() ? QLocale::c().toDate(deposit.captured(1), QStringLiteral("d MMM yyyy")) : QDate();
+    if (!of.isValid() || !depositSaved(m, of)) return;
+    hospital::upload::DepositEntry none;
+    none.date = of;
+    none.user = kUser;
+    m.step += QStringLiteral("; the deposit of %1 deleted").arg(day(of));
+    hospital::upload::saveDeposit(m.c(), none);
+    refusal = bookDayAsTheClerkWould(m, kind, on);
+  }
 }
 
 namespace {
