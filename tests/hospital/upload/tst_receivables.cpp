@@ -16,6 +16,7 @@
 #include "database/InUse.h"
 #include "database/Schema.h"
 #include "hospital/links/CodeLinks.h"
+#include "hospital/upload/data/UploadData.h"
 
 using namespace orv;
 using test::UploadFixture;
@@ -172,6 +173,22 @@ class TestUploadReceivables : public QObject {
   Q_OBJECT
  private slots:
   void initTestCase() { ORV_REQUIRE_ENGINE(); }
+
+  // The account a live discharge put a share on is read for every line of a
+  // discharged admission. SQLite holds no counts of the open items written
+  // after its last ANALYZE and read it through the key's book alone, every
+  // item of the receivables book for each line: it goes by the admission.
+  void shareFoundByTheAdmission() {
+    test::TestDatabase db(test::TestDatabase::Schema);
+    const QString share = database::dischargedPatientAccountSql(QStringLiteral("'B100001'"));
+    QVERIFY(db->Scalar(QStringLiteral("SELECT %1").arg(share)).isNull());
+    if (db->isPostgres()) return;  // its plan follows the counts it keeps
+    QStringList plan;
+    for (auto rs = db->OpenRecordset(QStringLiteral("EXPLAIN QUERY PLAN SELECT %1").arg(share)); !rs.Eof(); rs.MoveNext())
+      plan << rs.Text(QStringLiteral("detail"));
+    const QString steps = plan.join(u'\n');
+    QVERIFY2(steps.contains(QLatin1String("IDNum=?")) && !steps.contains(QLatin1String("(BookCode=?)")), qPrintable(steps));
+  }
 
   // A charge line dated after its admission's discharge day (a return, a
   // late charge) is booked on the discharge account, where the discharge

@@ -270,6 +270,21 @@ void appendUploadSteps(QList<Step>& steps) {
   k.primaryKeys << qMakePair(QStringLiteral("tbUploadData"),
                              QStringList{QStringLiteral("ReportDate"), QStringLiteral("SeqNo"), QStringLiteral("UploadKind")});
   steps << k;
+
+  Step o;
+  o.version = 1852;
+  o.title = QStringLiteral("A discharge's shares found by admission on SQLite");
+  // The account a live discharge put a share on is looked up for every line
+  // of a discharged admission. SQLite, without counts of the open items,
+  // read it through the key's book alone, every item of the receivables
+  // book for each line (a week of days, each slower than the one before):
+  // keyed by all it compares and reads, the admission's index is chosen.
+  Index shares;
+  shares.columns = QStringList{QStringLiteral("IDNum"), QStringLiteral("Item"), QStringLiteral("BookCode"),
+                               QStringLiteral("AccountNum"), QStringLiteral("Batch"), QStringLiteral("AccountCode")};
+  shares.onlyOn = db::Engine::SQLite;
+  o.addIndexes << qMakePair(QStringLiteral("tbUploadOpenItem"), shares);
+  steps << o;
 }
 
 }  // namespace orv::schema::detail
