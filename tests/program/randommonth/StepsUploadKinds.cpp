@@ -316,7 +316,7 @@ void putKindDayToTheBook(Month& m, const hospital::upload::UploadDay& u) {
                                 ? std::nullopt
                                 : std::optional<QMap<QString, QString>>(m.sharesBooked.value(key));
   noteBookedByAccount(m, u.kind, u.date, u.extract);
-  const QList<OpenItem> items = u.extract ? itemsOfDay(m, u.kind, u.date) : m.itemsRetrieved.value(u.kind);
+  QList<OpenItem> items = u.extract ? itemsOfDay(m, u.kind, u.date) : m.itemsRetrieved.value(u.kind);
   hospital::upload::PostedDay posted;
   try {
     posted = hospital::upload::postUploadDay(m.c(), u);
@@ -333,6 +333,13 @@ void putKindDayToTheBook(Month& m, const hospital::upload::UploadDay& u) {
   }
   m.step += QStringLiteral(" = batch ") + (posted.batch.isEmpty() ? QStringLiteral("none") : posted.batch);
   m.booked[bookedKey(u.kind, u.date)] = figure;
+  // A discharge day retrieved as it is booked reads the links as of the
+  // booking: a second clerk's company moved to another account, committed
+  // while the booking waited for the day's lock, is what it read.
+  if (u.kind == 2 && u.extract) {
+    noteBookedByAccount(m, u.kind, u.date, true);
+    items = itemsOfDay(m, u.kind, u.date);
+  }
   if (u.kind == 2 || u.kind == 19) noteItemsBooked(m, u.kind, u.date, items);
   if (u.kind == 19) {
     m.charged[u.date] = figure;
