@@ -954,6 +954,7 @@ void approveFeeVoucher(Month& m, const QString& voucher);
 void feeChangedWhileAwaitingApproval(Month& m);
 void feeVoucherAdjustmentTried(Month& m);
 void paidDayBookedAgainOnTheOtherAccount(Month& m);
+void paidDayBookedAgainThenItsVoucherCancelled(Month& m);
 void readersFeesMarkedWhileADayIsPosted(Month& m);
 Verdict feesPaidOrApprovedAtMostReported(Month& m);
 Verdict doctorsFeeAccountsHoldTheirUnpaidFees(Month& m);

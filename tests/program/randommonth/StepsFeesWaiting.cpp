@@ -140,9 +140,11 @@ void feeVoucherAdjustmentTried(Month& m) {
 // times approved and paid by check); the account put back and the paid
 // day put to the book again: the payment stays debited on 2029, so the
 // batch moves the paid fee back from there. The fee's voucher cancelled
-// by a later step takes the fee out of that move: it waits on 2021, the
-// account its day credits, and 2029 holds nothing of it.
-void paidDayBookedAgainOnTheOtherAccount(Month& m) {
+// by a later step, or at once (cancelled), takes the fee out of that move:
+// it waits on 2021, the account its day credits, and 2029 holds nothing of
+// it.
+namespace {
+void paidDayBookedAgain(Month& m, bool cancelled) {
   if (monthClosedIn(m, "CR") || spare("paid-day-booked-again")) return;
   // A day booked the other way, or whose batch is posted in its book, is
   // not booked again.
@@ -164,10 +166,12 @@ void paidDayBookedAgainOnTheOtherAccount(Month& m) {
   }
   const QString doctor = kDoctors[m.between(0, int(kDoctors.size()) - 1)], orNo = QStringLiteral("OR-RM%1").arg(m.serial());
   const Currency fee = m.amount(20000);
-  const bool byCheck = m.chance(40);
+  // A voucher paid by check is not cancelled.
+  const bool byCheck = !cancelled && m.chance(40);
   m.is(QStringLiteral("the doctors' cash account moved from %1 to 2029; %2's fee of %3 collected today (%4), its day put "
-                      "to the book and the fee paid%5; the account put back and the day put to the book again")
-           .arg(kept, doctor, text(fee), orNo, byCheck ? QStringLiteral(" by check") : QString()));
+                      "to the book and the fee paid%5; the account put back and the day put to the book again%6")
+           .arg(kept, doctor, text(fee), orNo, byCheck ? QStringLiteral(" by check") : QString(),
+                cancelled ? QStringLiteral(", the voucher then cancelled") : QString()));
   const auto moveTo = [&](const QString& account) {
     link.cash = account;
     hospital::saveRevenueCodeLink(m.c(), link);
@@ -185,10 +189,11 @@ void paidDayBookedAgainOnTheOtherAccount(Month& m) {
     }
     return postCollectionDay(m, m.today);
   };
+  QString voucher;
   moveTo(QStringLiteral("2029"));
   try {
     collectFee(m, orNo, doctor, fee);
-    const QString voucher = payListedFee(m, m.today, orNo);
+    voucher = payListedFee(m, m.today, orNo);
     if (!voucher.isEmpty() && byCheck) {
       approveFeeVoucher(m, voucher);
       checkVoucherOf(m, m.c().Scalar(QStringLiteral("SELECT VendorID FROM AP WHERE Voucher = ?"), {voucher}).toString());
@@ -200,7 +205,15 @@ void paidDayBookedAgainOnTheOtherAccount(Month& m) {
   }
   moveTo(kept);
   m.step += QStringLiteral("; booked again = batch ") + bookAgain();
+  if (!cancelled || voucher.isEmpty()) return;
+  m.step += QStringLiteral("; voucher %1 cancelled").arg(voucher);
+  m.c().Call(QStringLiteral("sp_APVCancel"), {voucher, kUser});
 }
+}  // namespace
+
+void paidDayBookedAgainOnTheOtherAccount(Month& m) { paidDayBookedAgain(m, false); }
+
+void paidDayBookedAgainThenItsVoucherCancelled(Month& m) { paidDayBookedAgain(m, true); }
 
 // Two clerks (PostgreSQL): the readers' fees marked for payment while a
 // readers' day is put to the book, either held open while the other
