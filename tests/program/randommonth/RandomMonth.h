@@ -183,6 +183,8 @@ struct Month {
   QMap<QDate, QMap<QString, Currency>> chargedTo;  // and by the revenue account its links named then
   QMap<QString, Currency> retrievedCharges;  // the charges by account when kind 19's staged day was retrieved
   QMap<std::pair<QDate, bool>, Currency> collected;  // each day's cash receipts (the pharmacy's apart) when last booked
+  // and the cash of the receipts its booking took back, by number
+  QMap<std::pair<QDate, bool>, QMap<QString, Currency>> takenBackCash;
   QMap<QDate, Currency> feesCollected;  // each day's doctors' fee receipts when its collection was last booked
   // The hospital's other upload kinds: what each kind's day booked when it
   // was last put to the book ("kind day"), and the day each kind's staged
@@ -469,6 +471,7 @@ void lateReadingBeforeABookedDay(Month& m);
 inline const QStringList kCashiers{"CASHIER1", "CASHIER2", "PHARMACY", ""};
 
 QMap<QDate, Currency> receiptsCash(Month& m, const QDate& from, const QDate& to, bool pharmacy);
+Currency receiptCashNow(Month& m, const QString& receipt);
 Currency doctorsFeesReceived(Month& m, const QDate& from, const QDate& to);
 void collectionBooked(Month& m, const QDate& on, bool pharmacy, bool again = false);
 void hospitalReceipt(Month& m);

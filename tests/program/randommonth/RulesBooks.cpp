@@ -488,7 +488,11 @@ QMap<QDate, Currency> byDay(Month& m, const QString& sql, db::Params p) {
 // month so far, what the points gained since the month began is what the
 // books moved the cash on hand account by, and the cash of the receipts
 // that no collection upload has booked as they stand yet (a day not put to
-// the book, or changed by the hospital since) waits in the drawers.
+// the book, or changed by the hospital since) waits in the drawers. So does
+// a take-back booked of a receipt that no longer stands as it was taken
+// back (the hospital gave it another number): the drawers, reading the
+// receipts as they stand, take nothing back for it, while the books did
+// until its own day and the take-back's are booked again.
 Verdict drawersAreCashOnHand(Month& m) {
   const QString account = app::CRBAcct.trimmed();
   QMap<QDate, Currency> moved;
@@ -505,11 +509,24 @@ Verdict drawersAreCashOnHand(Month& m) {
                               pharmacy = receiptsCash(m, m.first, m.last, true);
   const QMap<QDate, Currency> deposited =
       byDay(m, QStringLiteral("SELECT depdate, Deposited FROM BILLING.tbCashDepositCOH WHERE depdate >= ?"), {m.first});
+  // The take-backs the books hold (the live marks), each at the cash the
+  // month noted when its day was booked, against its receipt as it stands.
+  QMap<QDate, Currency> notTakenBack;
+  for (auto r = m.c().OpenRecordset(QStringLiteral("SELECT DISTINCT k.BatchDate, k.BatchType, l.RefNum FROM tbAcctgLink l JOIN "
+                                                 "CRB k ON k.Batch = l.BATCHNO WHERE l.BookCode = 'CR' AND l.Amount < 0 AND "
+                                                 "k.Cancelled = 0 AND k.BatchType IN ('4', '20', '15') AND k.BatchDate >= ?"),
+                                  {m.first});
+       !r.Eof(); r.MoveNext()) {
+    const QString receipt = r.Text(2).trimmed();
+    const Currency now = receiptCashNow(m, receipt);
+    notTakenBack[dayOf(r.Value(0))] +=
+        m.takenBackCash.value({dayOf(r.Value(0)), r.Text(1).trimmed() == QLatin1String("15")}).value(receipt, now) - now;
+  }
   const Currency before = drawersAfter(m, m.first.addDays(-1), deposited);
   Currency books;
   for (QDate d = m.first; d <= m.today; d = d.addDays(1)) {
     books += moved.value(d) + cashiers.value(d) - m.collected.value({d, false}) + pharmacy.value(d) -
-             m.collected.value({d, true});
+             m.collected.value({d, true}) + notTakenBack.value(d);
     if (auto v = differ(QStringLiteral("drawers after %1 / %2 moved + receipts not booked").arg(day(d), account),
                         drawersAfter(m, d, deposited) - before, books))
       return v;

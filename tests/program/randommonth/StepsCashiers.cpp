@@ -22,6 +22,18 @@ QMap<QDate, Currency> receiptsCash(Month& m, const QDate& from, const QDate& to,
   return out;
 }
 
+// What a receipt brings to cash on hand as it stands under its number
+// (cash, checks and postal money orders, to the centavo): nothing once the
+// hospital has given it another number.
+Currency receiptCashNow(Month& m, const QString& receipt) {
+  return centavos(m.c()
+                      .OpenRecordset(QStringLiteral("SELECT COALESCE(SUM(COALESCE(CashAmount, 0) + COALESCE(CheckAmount, 0) + "
+                                                    "COALESCE(PMOAmount, 0)), 0) FROM BILLING.tbCashReceipt WHERE ORNo = ?"),
+                                     {receipt})
+                      .Money(0)
+                      .raw());
+}
+
 // A day's collection booked (Cashier Collection, by account or grouped by
 // revenue, or the pharmacy's): the cash and the doctors' fees it took, as
 // the drawers and the doctors' payable count them.
@@ -37,6 +49,17 @@ Currency doctorsFeesReceived(Month& m, const QDate& from, const QDate& to) {
 // day it relied on (what that booking kept of its own stays).
 void collectionBooked(Month& m, const QDate& on, bool pharmacy, bool again) {
   m.collected[{on, pharmacy}] = receiptsCash(m, on, on, pharmacy).value(on);
+  // The receipts of earlier days its live batch took back (by their marks),
+  // each with its cash as it stood when the day was booked.
+  QMap<QString, Currency>& back = m.takenBackCash[{on, pharmacy}];
+  back.clear();
+  for (auto r = m.c().OpenRecordset(QStringLiteral("SELECT DISTINCT l.RefNum FROM tbAcctgLink l JOIN CRB k ON k.Batch = "
+                                                 "l.BATCHNO WHERE l.BookCode = 'CR' AND l.Amount < 0 AND k.Cancelled = 0 "
+                                                 "AND k.BatchDate = ? AND k.BatchType IN %1")
+                                      .arg(pharmacy ? QStringLiteral("('15')") : QStringLiteral("('4', '20')")),
+                                  {on});
+       !r.Eof(); r.MoveNext())
+    back.insert(r.Text(0).trimmed(), receiptCashNow(m, r.Text(0).trimmed()));
   const auto before = m.itemsBooked.constFind(bookedKey(pharmacy ? 15 : 4, on));
   const QList<OpenItem> items =
       collectionItemsOf(m, on, pharmacy, again && before != m.itemsBooked.constEnd() ? &*before : nullptr);
