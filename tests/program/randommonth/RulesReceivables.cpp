@@ -285,17 +285,23 @@ QString itemsKey(int kind, const QDate& on) { return bookedKey(kind == 19 ? 1 : 
 }  // namespace
 
 // The live discharge and collection batches of the month by their note's
-// key: each batch and its lines by account.
+// key: each batch and its lines by account. The pairs a collection writes
+// to move doctors' fees paid from another account back are left out: they
+// follow the fee vouchers (a voucher cancelled or saved again rewrites
+// them in place), not the day, so a batch whose pairs alone changed was
+// not booked again and still holds the day's cash as it was booked.
 QMap<QString, QString> relyingBatchLines(Month& m) {
   QMap<QString, QString> out;
+  const QString movedBack = QStringLiteral("Doctors' fees paid from%");
   for (auto r = m.c().OpenRecordset(QStringLiteral("SELECT h.BatchType, h.BatchDate, h.Batch, d.Code, SUM(d.Debit - d.Credit) "
                                                    "FROM AR h JOIN ARDT d ON d.Batch = h.Batch WHERE h.Cancelled = 0 AND "
                                                    "h.BatchType = '2' AND h.BatchDate >= ? GROUP BY h.BatchType, h.BatchDate, "
                                                    "h.Batch, d.Code UNION ALL SELECT h.BatchType, h.BatchDate, h.Batch, d.Code, "
                                                    "SUM(d.Debit - d.Credit) FROM CRB h JOIN CRBDT d ON d.Batch = h.Batch WHERE "
                                                    "h.Cancelled = 0 AND h.BatchType IN ('4', '20', '15') AND h.BatchDate >= ? "
+                                                   "AND COALESCE(d.Description, '') NOT LIKE ? "
                                                    "GROUP BY h.BatchType, h.BatchDate, h.Batch, d.Code ORDER BY 1, 2, 3, 4"),
-                                    {m.first, m.first});
+                                    {m.first, m.first, movedBack});
        !r.Eof(); r.MoveNext())
     out[itemsKey(r.Text(0).trimmed().toInt(), dayOf(r.Value(1)))] +=
         QStringLiteral("%1 %2 %3;").arg(r.Text(2).trimmed(), r.Text(3).trimmed(), text(r.Money(4)));
