@@ -449,15 +449,21 @@ void noteItemsBooked(Month& m, int kind, const QDate& on, const QList<OpenItem>&
 }
 
 // What a patient paid on account before the discharge day (receipts
-// without items and without a company, not cancelled by then): the
-// discharge moves it from the AR closing account with the patient's share.
+// without items and without a company, not cancelled by then) that a live
+// collection of such a day holds: the discharge moves it from the AR
+// closing account with the patient's share. A receipt its day's batch
+// left out (the day booked before it came, and posted) is not on the
+// closing account, and nothing of it moves.
 Currency paidBeforeDischarge(Month& m, const QString& patient, const QDate& discharged) {
   Currency paid;
   for (auto r = m.c().OpenRecordset(QStringLiteral("SELECT COALESCE(r.Amount, 0) FROM BILLING.tbCashReceipt r WHERE r.IDNum = ? "
                                                  "AND COALESCE(r.AccountNum, '') = '' AND r.TransDate < ? AND "
                                                  "(COALESCE(r.Status, '') <> 'C' OR r.CancelDate >= ?) AND NOT EXISTS "
-                                                 "(SELECT 1 FROM BILLING.tbCashReceiptDetail x WHERE x.ORNo = r.ORNo)"),
-                                  {patient, discharged, discharged});
+                                                 "(SELECT 1 FROM BILLING.tbCashReceiptDetail x WHERE x.ORNo = r.ORNo) AND EXISTS (SELECT 1 FROM "
+                                                 "tbAcctgLink l JOIN CRB k ON k.Batch = l.BATCHNO AND k.Cancelled = 0 AND "
+                                                 "k.BatchType IN ('4', '20', '15') AND k.BatchDate < ? WHERE l.BookCode = 'CR' "
+                                                 "AND l.RefNum = r.ORNo AND l.Amount > 0)"),
+                                  {patient, discharged, discharged, discharged});
        !r.Eof(); r.MoveNext())
     paid += centavos(r.Money(0).raw());
   return paid;
