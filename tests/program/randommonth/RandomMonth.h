@@ -199,6 +199,10 @@ struct Month {
   QStringList paidUnlisted;  // fees a voucher took at other than its list showed
   QList<QStringList> paidAfterRecoding;  // voucher, receipt, doctor, kind: a re-coded fee paid again to its first doctor
   QMap<QString, std::pair<QDate, int>> toTakeBack;  // receipts cancelled after booking: the day and kind taking them back
+  // Such a receipt whose cancel day's collection could not be booked again
+  // (its bank deposit saved): the batch of that day that stood before the
+  // cancel, which does not take it back.
+  QMap<QString, QString> takeBackWaits;
   QString step;        // the step being played, as it is logged
   // The journal lines the credit memo window built for each return it
   // credited (by the return's record number), whether its save took them

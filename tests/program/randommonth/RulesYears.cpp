@@ -180,15 +180,16 @@ Verdict pfVoucherDebitsItsFeesAccounts(Month& m) {
 // A receipt the hospital cancelled after its day was booked is taken back
 // by the collection of its cancel date booked after the cancel: while the
 // books hold it on its day and that collection stands, they hold its
-// taking back too.
+// taking back too. A batch of that day booked before the cancel (its
+// booking again refused) is not that collection.
 Verdict cancelledReceiptsTakenBack(Month& m) {
   for (auto it = m.toTakeBack.cbegin(); it != m.toTakeBack.cend(); ++it) {
     const db::Recordset marks = m.c().OpenRecordset(
         QStringLiteral("SELECT COALESCE(SUM(CASE WHEN l.Amount > 0 THEN l.Amount ELSE 0 END), 0), COALESCE(SUM(CASE WHEN "
                        "l.Amount < 0 THEN -l.Amount ELSE 0 END), 0), (SELECT COUNT(*) FROM CRB b WHERE b.BatchDate = ? AND "
-                       "b.BatchType = ? AND b.Cancelled = 0) FROM tbAcctgLink l JOIN CRB k ON k.Batch = l.BATCHNO AND "
+                       "b.BatchType = ? AND b.Cancelled = 0 AND TRIM(b.Batch) <> ?) FROM tbAcctgLink l JOIN CRB k ON k.Batch = l.BATCHNO AND "
                        "k.Cancelled = 0 WHERE l.BookCode = 'CR' AND l.RefNum = ?"),
-        {it->first, QString::number(it->second), it.key()});
+        {it->first, QString::number(it->second), m.takeBackWaits.value(it.key()), it.key()});
     const Currency booked = Currency::fromRaw(marks.Value(0).toLongLong()),
                    takenBack = Currency::fromRaw(marks.Value(1).toLongLong());
     if (booked.isZero() || marks.Value(2).toLongLong() == 0) continue;

@@ -384,8 +384,22 @@ void paidReceiptRenumbered(Month& m) {
                 {slip, on, db::Params::money(amount), db::Params::money(amount)});
   m.c().Execute(QStringLiteral("UPDATE BILLING.tbDoctorsFee SET RefNum = ?, TransType = 'AR' WHERE RefNum = ?"),
                 {slip, receipt});
+  // Noted before today's collection is booked, whose fees leave it out; a
+  // refusal leaves today's batch as it stood, without the take-back.
+  const QString standing = m.c()
+                               .Scalar(QStringLiteral("SELECT MIN(Batch) FROM CRB WHERE BatchDate = ? AND BatchType = '4' "
+                                                      "AND Cancelled = 0"),
+                                       {m.today})
+                               .toString()
+                               .trimmed();
   if (on < m.today) m.toTakeBack[receipt] = {m.today, 4};
-  m.step += QStringLiteral(" = batch ") + postCollectionDay(m, on < m.today ? m.today : on);
+  try {
+    m.step += QStringLiteral(" = batch ") + postCollectionDay(m, on < m.today ? m.today : on);
+  } catch (...) {
+    if (on < m.today && !standing.isEmpty()) m.takeBackWaits[receipt] = standing;
+    throw;
+  }
+  m.takeBackWaits.remove(receipt);
   putChargesDay(m, on);
   QStringList notes;
   fees::retrieveFeeDay(m.c(), on, &notes);
