@@ -273,6 +273,12 @@ struct Month {
   // relieves them is booked on the account as linked then, until their
   // discharge day is booked again.
   QSet<QString> relievedAsLinked;
+  // The receipts whose payment on account the upgrade could not place: the
+  // program keeps no record of the account their collection took them off,
+  // so that collection is not booked again when their party's share moves
+  // (what it took stays where it was taken), and their take-back goes on
+  // the account as linked then; until their day is put to the book again.
+  QSet<QString> unplacedReceipts;
   QMap<int, QList<OpenItem>> itemsRetrieved;
   int bookings = 0;
   // The ranges "A/R Patients" is read for besides the month so far (a

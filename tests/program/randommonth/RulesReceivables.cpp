@@ -134,8 +134,10 @@ QList<OpenItem> collectionItemsOf(Month& m, const QDate& on, bool pharmacy, cons
           if (i.party == paid.party && i.amount.raw() < 0) return i.account;
         return QString();
       };
+      // One whose payment the upgrade could not place goes back on the
+      // account as linked now.
       QString collectedOn;
-      if (sign < 0 && !r.Value(12).isNull())
+      if (sign < 0 && !r.Value(12).isNull() && !m.unplacedReceipts.contains(r.Text(11).trimmed()))
         collectedOn = collectedIn(m.itemsBooked.value(bookedKey(pharmacy ? 15 : 4, dayOf(r.Value(12)))).items);
       else if (sign > 0 && share.isEmpty() && kept && kept->collected.contains(r.Text(11).trimmed()))
         collectedOn = collectedIn(kept->items);
@@ -404,6 +406,7 @@ void noteItemsBooked(Month& m, int kind, const QDate& on, const QList<OpenItem>&
   if (kind == 4 || kind == 20 || kind == 15) {
     Month::ItemsBooked& now = m.itemsBooked[key];
     noteReceiptsOf(m, on, kind == 15, now);
+    for (const QString& r : now.collected) m.unplacedReceipts.remove(r);
     receipts = before.collected + now.collected;
     for (const QString& p : before.patients + now.patients) payers << QStringLiteral("A|") + p << QStringLiteral("P|") + p;
   }

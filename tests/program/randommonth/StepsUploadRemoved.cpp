@@ -103,6 +103,32 @@ QStringList upgradedFromBeforeTheRecord(Month& m) {
 
 }  // namespace
 
+namespace {
+// A collection batch's payments on account of an admission (a company's,
+// or the patient's) that the upgrade could not place: their receipts are
+// noted, and the batch's noted items of that party stay on the account
+// they were taken off, whatever discharge is booked later.
+void paymentsNotPlaced(Month& m, const QString& batch, const QString& id, const QString& company) {
+  const db::Recordset b =
+      m.c().OpenRecordset(QStringLiteral("SELECT BatchType, BatchDate FROM CRB WHERE Batch = ? AND Cancelled = 0 AND "
+                                         "BatchType IN ('4', '20', '15')"),
+                          {batch});
+  if (b.Eof()) return;
+  for (auto r = m.c().OpenRecordset(QStringLiteral("SELECT l.RefNum FROM tbAcctgLink l JOIN BILLING.tbCashReceipt r ON "
+                                                   "r.ORNo = l.RefNum WHERE l.BookCode = 'CR' AND l.BATCHNO = ? AND "
+                                                   "r.IDNum = ? AND COALESCE(r.AccountNum, '') = ?"),
+                                    {batch, id, company});
+       !r.Eof(); r.MoveNext())
+    m.unplacedReceipts << r.Text(0).trimmed();
+  const int kind = b.Text(0).trimmed().toInt();
+  const auto noted = m.itemsBooked.find(bookedKey(kind == 15 ? 15 : 4, dayOf(b.Value(1))));
+  if (noted == m.itemsBooked.end()) return;
+  const QString party = company.isEmpty() ? QStringLiteral("P|") + id : QStringLiteral("C|%1|%2").arg(id, company);
+  for (OpenItem& i : noted->items)
+    if (i.party == party) i.follows = false;
+}
+}  // namespace
+
 // An admission charged, billed to a company and the patient, discharged,
 // its days put to the book; the database is then upgraded as one written by
 // a build before the open items were kept, the company moved to another
@@ -142,12 +168,15 @@ void upgradedFromBeforeTheOpenItems(Month& m) {
   // those of a discharge set back before their booked day, which only a
   // discharge booked again after the upgrade would read.)
   static const QRegularExpression unplaced(QStringLiteral(
-      "^Batch \\S+ of the (?:AR|CR) book: (?:a bill part|a payment on account) of admission (\\S+?)"
+      "^Batch (\\S+) of the (AR|CR) book: (?:a bill part|a payment on account) of admission (\\S+?)"
       "(?:, company (\\S+))? \\(([-0-9.,]+)\\)"));
   for (const QString& line : log)
-    if (const auto u = unplaced.match(line); u.hasMatch() && u.captured(3) != QLatin1String("0.00"))
-      m.relievedAsLinked << (u.captured(2).isEmpty() ? QStringLiteral("P|") + u.captured(1)
-                                                     : QStringLiteral("C|%1|%2").arg(u.captured(1), u.captured(2)));
+    if (const auto u = unplaced.match(line); u.hasMatch() && u.captured(5) != QLatin1String("0.00")) {
+      const QString admission = u.captured(3), payer = u.captured(4);
+      m.relievedAsLinked << (payer.isEmpty() ? QStringLiteral("P|") + admission
+                                             : QStringLiteral("C|%1|%2").arg(admission, payer));
+      if (u.captured(2) == QLatin1String("CR")) paymentsNotPlaced(m, u.captured(1), admission, payer);
+    }
   m.step += QStringLiteral("; %1 moved to %2").arg(company, moved);
   hospital::saveCompanyReceivable(m.c(), company, moved);
   pays(m, no, paid, id, share, company);
