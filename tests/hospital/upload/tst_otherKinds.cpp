@@ -128,6 +128,26 @@ class TestUploadOtherKinds : public QObject {
              QString("0"));
   }
 
+  // Only a slip with a fraction of a centavo is rounded along its lines: a
+  // slip of whole centavos books each line as it stands, and a whole line
+  // after a half centavo takes what the running total leaves (10.005,
+  // -20.00, 10.005 book 10.01, -20.01, 10.01), a slip's code one whatever
+  // its case.
+  void chargeSlipsOfWholeCentavosBesideHalfOnes() {
+    UploadFixture f;
+    f.charge("CS4", 1, "OPD-9", "LB", "", "10.005");
+    f.charge("CS5", 1, "OPD-9", "RB", "", "12.34");
+    f.charge("cs4", 2, "OPD-9", "LB", "", "-20.00");
+    f.charge("CS4", 3, "OPD-9", "LB", "", "10.005");
+    f.charge("CS5", 2, "OPD-9", "RB", "", "0.01");
+    f.extract(1);
+    QStringList debits = f.rows(
+        "SELECT RefNum || ':' || SourcePart || ':' || Debit FROM tbUploadData WHERE UploadKind = '1' AND Tag = 'AR'");
+    debits.sort(Qt::CaseInsensitive);
+    QCOMPARE(debits, (QStringList{"CS4:1:100100", "cs4:2:-200100", "CS4:3:100100", "CS5:1:123400", "CS5:2:100"}));
+    QCOMPARE(UploadFixture::refusal([&] { f.post(1, false); }), QString());
+  }
+
   // A payment on account (a receipt without items) relieves the account
   // that holds what it pays, and a receipt taken back puts it back there: a
   // company's payment its company's account; the patient's, before the

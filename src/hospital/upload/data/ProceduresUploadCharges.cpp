@@ -50,6 +50,28 @@ QString chargeLinesCentavosSql(const QString& where, bool foldedSlips) {
       .arg(documentCentavosSql(soFar, soFar + QStringLiteral(" - w.Net")), where, slipPartitionSql(foldedSlips));
 }
 
+QString dayChargeLinesCentavosSql(bool foldedSlips) {
+  // A slip whose lines are all whole centavos books each line as it
+  // stands, whatever its order. Only the slips with a line of a fraction of
+  // a centavo are read in slip and line order for their running totals: on
+  // a day of whole amounts the window sorts nothing, and its machinery cost
+  // a day's staging a quarter of its time.
+  const QString soFar = QStringLiteral("w.SoFar");
+  const auto within = [](const char* alias) {
+    return withinDaysSql(QString::fromLatin1(alias) + QStringLiteral(".ChargeDate"));
+  };
+  return QStringLiteral(
+             "(SELECT t.ChargeSlip, t.LineNo, t.ChargeDate, t.IDNum, t.RevenueID, t.ItemID, COALESCE(w.Centavos, "
+             "COALESCE(t.NetAmount, 0)) AS Centavos FROM BILLING.tbCharges t LEFT JOIN (SELECT w.ChargeSlip, "
+             "w.LineNo, %1 AS Centavos FROM (SELECT t.ChargeSlip, t.LineNo, COALESCE(t.NetAmount, 0) AS Net, "
+             "SUM(COALESCE(t.NetAmount, 0)) OVER (PARTITION BY %2 ORDER BY t.LineNo ROWS UNBOUNDED PRECEDING) AS "
+             "SoFar FROM BILLING.tbCharges t WHERE %3 AND t.ChargeSlip IN (SELECT f.ChargeSlip FROM "
+             "BILLING.tbCharges f WHERE %4 AND COALESCE(f.NetAmount, 0) % 100 <> 0)) w) w ON w.ChargeSlip = "
+             "t.ChargeSlip AND w.LineNo = t.LineNo WHERE %5)")
+      .arg(documentCentavosSql(soFar, soFar + QStringLiteral(" - w.Net")), slipPartitionSql(foldedSlips),
+           within("t"), within("f"), within("t"));
+}
+
 QString admissionChargesSql(const QString& admission, const QString& before) {
   const QString dated =
       before.isEmpty() ? QString() : QStringLiteral(" AND (t.ChargeDate IS NULL OR t.ChargeDate < %1)").arg(before);
@@ -123,7 +145,8 @@ Recordset spIncomeUpload(Connection& c, const QVariantList& args) {
   const QString afterDischarge = QStringLiteral("p.DcrDate < ?");
   // The day's lines and their centavos are read once, each line joined
   // once to its patient and its links, and staged twice: its debit (side
-  // 0), then its credit (side 1). The bounds of the day bind first.
+  // 0), then its credit (side 1). The bounds of the day bind first, three
+  // times.
   const RevenueLinkSql link = revenueLinkSql(
       QStringLiteral("t"),
       QStringLiteral("CASE WHEN %1 THEN 'out-patient account' ELSE 'in-patient account' END").arg(outpatient));
@@ -142,10 +165,11 @@ Recordset spIncomeUpload(Connection& c, const QVariantList& args) {
           "CROSS JOIN (SELECT 0 AS Side UNION ALL SELECT 1) s")
           .arg(outpatient, revenueAccountSql("ChargeOutAcct"), revenueAccountSql("ChargeInAcct"), revenueDeptSql(),
                link.note, revenueJoinsSql(QStringLiteral("t")), afterDischarge,
-               chargeLinesCentavosSql(withinDaysSql(QStringLiteral("t.ChargeDate")), c.isPostgres()))
+               dayChargeLinesCentavosSql(c.isPostgres()))
           .arg(dischargedPatientAccountSql(QStringLiteral("t.IDNum")), link.code, link.name);
   stageUploadLines(c, 1, day, userArg(args, 3), select,
-                   QVariantList(dayBounds(day)) << day << day << discharge << ar << day);
+                   QVariantList(dayBounds(day)) + dayBounds(day) + dayBounds(day) << day << day << discharge << ar
+                       << day);
   return {};
 }
 

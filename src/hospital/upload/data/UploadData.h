@@ -222,6 +222,9 @@ QString chargeLineCentavosSql();
 // codes folded to lower case once per line (see slipPartitionSql), for a
 // query over a whole day's lines.
 QString chargeLinesCentavosSql(const QString& where, bool foldedSlips = false);
+// The same derived table of the lines whose ChargeDate lies within the
+// bound days: binds the days' bounds (dayBounds) three times.
+QString dayChargeLinesCentavosSql(bool foldedSlips);
 // SQL of an admission's charges as the daily charges book them: the sum of
 // its charge slips, each rounded as one document. `admission` is the SQL of
 // the admission's number (a column or a parameter); `before`, when given,
