@@ -59,26 +59,27 @@ class TestUploadPosting : public QObject {
   void initTestCase() { ORV_REQUIRE_ENGINE(); }
 
   // The day's batch in the AR book, and posting it again: the same number,
-  // the same lines, marks, daily lines and accounts of its revenue codes, one
-  // more log entry; posted again once the day has no lines, the batch and
-  // all it kept are gone.
+  // the same lines, marks, daily lines and account of its doctors' fees,
+  // one more log entry; posted again once the day has no lines, the batch
+  // and all it kept are gone.
   void postAndPostAgain() {
     UploadFixture f;
     smallChargeDay(f);
+    f.charge("CS3", 1, "9001", "MD", "", "50.00");
     const auto first = f.post(1);
     QVERIFY(first.isNew);
     const DayState once = dayState(f);
     QCOMPARE(once.batches, QStringList{"AR|" + first.batch + "|1|Daily Charges " + dates::shownDate(f.day) +
-                                       "|6333300|6333300|0"});
-    QCOMPARE(once.lines.size(), 4);  // AR, then 4010/NS2, 4030/LAB, 4040/RAD
-    QVERIFY(once.lines[0].endsWith("|1030||6333300|0"));
-    QCOMPARE(once.daily.size(), 4);
-    QCOMPARE(once.marks, (QStringList{"1|CS1|4333300|" + first.batch + "|P|AR", "1|CS2|2000000|" + first.batch + "|P|AR"}));
+                                       "|6833300|6833300|0"});
+    QCOMPARE(once.lines.size(), 5);  // AR, then 2021 (the doctors' fees), 4010/NS2, 4030/LAB, 4040/RAD
+    QVERIFY(once.lines[0].endsWith("|1030||6833300|0"));
+    QCOMPARE(once.daily.size(), 5);
+    QCOMPARE(once.marks, (QStringList{"1|CS1|4333300|" + first.batch + "|P|AR", "1|CS2|2000000|" + first.batch + "|P|AR",
+                                      "1|CS3|500000|" + first.batch + "|P|AR"}));
     QCOMPARE(once.log, QStringList{"1|1|E0001|CARMEN VILLANUEVA"});
-    // The batch is by account: it keeps the account of each revenue code's
-    // credits.
-    QCOMPARE(once.revenues, (QStringList{"AR|" + first.batch + "|LB|4030", "AR|" + first.batch + "|RB|4010",
-                                         "AR|" + first.batch + "|XR|4040"}));
+    // The batch is by account: it keeps the account it credits the
+    // doctors' fees on, what their processing pays them from.
+    QCOMPARE(once.revenues, (QStringList{"AR|" + first.batch + "|MD|2021"}));
 
     const auto again = f.post(1);
     QCOMPARE(again.batch, first.batch);
@@ -88,7 +89,7 @@ class TestUploadPosting : public QObject {
     twice.log = once.log;
     QVERIFY(twice == once);
 
-    f.c().Execute(QStringLiteral("DELETE FROM BILLING.tbCharges WHERE ChargeSlip IN ('CS1', 'CS2')"));
+    f.c().Execute(QStringLiteral("DELETE FROM BILLING.tbCharges WHERE ChargeSlip IN ('CS1', 'CS2', 'CS3')"));
     QVERIFY(f.post(1).batch.isEmpty());
     QCOMPARE(f.one("SELECT COUNT(*) FROM tbUploadRevenueAccount WHERE Batch = ?", {first.batch}), QString("0"));
   }

@@ -43,23 +43,23 @@ QString liveUploadBatch(Connection& c, const UploadKind& k, const QDate& day) {
       .trimmed();
 }
 
-// The accounts a batch of the book credits each revenue code of the staged
-// day on (tbUploadRevenueAccount), in place of what the batch's number kept
-// before; `written` false: the batch is taken away, and keeps nothing. A
-// batch by account names no revenue code on its lines. A code whose
-// credits went to several accounts keeps the first in the batch's order of
-// lines (groupedUploadLines).
+// The account a batch of the book credits the doctors' fees (revenue code
+// "MD") of the staged day on (tbUploadRevenueAccount), in place of what the
+// batch's number kept before: what the fee processing pays a fee from, and
+// the one code anything reads there; `written` false: the batch is taken
+// away, and keeps nothing. A batch by account names no revenue code on its
+// lines. Fees whose credits went to several accounts keep the first in the
+// batch's order of lines (groupedUploadLines). Kept for every code, the
+// day's 20,000 credit lines were grouped by their 400 codes at each post.
 void keepRevenueAccounts(Connection& c, const UploadKind& k, const QString& book, const QString& batch, bool written) {
   c.Execute(QStringLiteral("DELETE FROM tbUploadRevenueAccount WHERE BookCode = ? AND Batch = ?"), Params{book, batch});
   if (!written) return;
-  // The first account in that order is the least by its bytes: one pass
-  // over the day's credit lines grouped by code, no sort of them all. An
-  // empty code is empty in any case: its test compares bytes.
+  // The first account in that order is the least by its bytes. An empty
+  // code is empty in any case: its test compares bytes.
   c.Execute(QStringLiteral("INSERT INTO tbUploadRevenueAccount (BookCode, Batch, RevenueID, AccountCode) "
-                           "SELECT ?, ?, t.RevenueID, MIN(%1) FROM tbUploadData t WHERE t.UploadKind = ? AND "
-                           "t.Debit = 0 AND t.Credit <> 0 AND %2 <> '' AND %3 <> '' GROUP BY t.RevenueID")
+                           "SELECT ?, ?, MIN(t.RevenueID), MIN(%1) FROM tbUploadData t WHERE t.UploadKind = ? AND "
+                           "t.Debit = 0 AND t.Credit <> 0 AND t.RevenueID = 'MD' AND %2 <> '' HAVING COUNT(*) > 0")
                 .arg(uploadOrderSql(c, QStringLiteral("t.AccountCode")),
-                     uploadOrderSql(c, QStringLiteral("COALESCE(t.RevenueID, '')")),
                      uploadOrderSql(c, QStringLiteral("COALESCE(t.AccountCode, '')"))),
             Params{book, batch, k.Staged()});
 }

@@ -203,14 +203,18 @@ QList<UploadLine> groupedUploadLines(Connection& c, const UploadKind& k) {
   const bool byRevenue = k.kind == 19 || k.kind == 20;
   const QString revenue = byRevenue ? QStringLiteral("t.RevenueID") : QStringLiteral("''");
   // The codes as stored (they come from the links alike), grouped and
-  // ordered by their bytes.
+  // ordered by their bytes. A line's account name is the chart's, staged
+  // with it: read once per group, not carried through the sort of the
+  // day's lines (a sixth of its time).
   const auto plain = [&c](const QString& column) { return uploadOrderSql(c, QStringLiteral("COALESCE(%1, '')").arg(column)); };
   const auto rs = c.OpenRecordset(
-      QStringLiteral("SELECT AccountCode, MIN(AccountName), CostingCode, GroupRevenue, CAST(SUM(Debit) AS BIGINT), "
-                     "CAST(SUM(Credit) AS BIGINT) FROM (SELECT %2 AS AccountCode, t.AccountName, %3 AS CostingCode, "
-                     "t.Debit, t.Credit, CASE WHEN t.Debit <> 0 THEN 0 ELSE 1 END AS Side, %1 AS GroupRevenue "
-                     "FROM tbUploadData t WHERE t.UploadKind = ?) s GROUP BY Side, GroupRevenue, AccountCode, "
-                     "CostingCode ORDER BY Side, GroupRevenue, AccountCode, CostingCode")
+      QStringLiteral("SELECT g.AccountCode, COALESCE(a.Description, ''), g.CostingCode, g.GroupRevenue, g.Debit, "
+                     "g.Credit FROM (SELECT AccountCode, CostingCode, GroupRevenue, Side, CAST(SUM(Debit) AS BIGINT) "
+                     "AS Debit, CAST(SUM(Credit) AS BIGINT) AS Credit FROM (SELECT %2 AS AccountCode, %3 AS "
+                     "CostingCode, t.Debit, t.Credit, CASE WHEN t.Debit <> 0 THEN 0 ELSE 1 END AS Side, %1 AS "
+                     "GroupRevenue FROM tbUploadData t WHERE t.UploadKind = ?) s GROUP BY Side, GroupRevenue, "
+                     "AccountCode, CostingCode) g LEFT JOIN ACCTCODE a ON a.Code = g.AccountCode AND "
+                     "g.AccountCode <> '' ORDER BY g.Side, g.GroupRevenue, g.AccountCode, g.CostingCode")
           .arg(plain(revenue), plain(QStringLiteral("t.AccountCode")), plain(QStringLiteral("t.CostingCode"))),
       Params{k.Staged()});
   QList<UploadLine> out;

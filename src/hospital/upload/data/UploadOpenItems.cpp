@@ -86,15 +86,17 @@ void keepOpenItems(Connection& c, const UploadKind& k, const QString& book, cons
   // returned, charged or paid after still comes off the share's account.
   // The tags are the upload's own words, compared by their bytes; an empty
   // code is empty in any case. (One pass for both statements cost more:
-  // every group key then tested the line's kind again.)
+  // every group key then tested the line's kind again.) The admission
+  // leads the group's key: most lines of a day part there, at its first
+  // comparison.
   const QString tag = uploadOrderSql(c, QStringLiteral("t.Tag"));
   const QString account = uploadOrderSql(c, QStringLiteral("COALESCE(t.AccountCode, '')"));
   c.Execute(QStringLiteral("INSERT INTO tbUploadOpenItem (BookCode, Batch, Item, IDNum, RefNum, AccountNum, "
                            "AccountCode, Amount) SELECT ?, ?, Item, IDNum, RefNum, AccountNum, AccountCode, "
                            "CAST(SUM(Amount) AS BIGINT) FROM (SELECT %1 AS Item, COALESCE(t.IDNum, '') AS IDNum, "
                            "%4 AS RefNum, %2 AS AccountNum, t.AccountCode, t.Debit - t.Credit AS Amount FROM tbUploadData t "
-                           "WHERE t.UploadKind = ? AND %3 AND %5 <> '') x GROUP BY Item, "
-                           "IDNum, RefNum, AccountNum, AccountCode HAVING SUM(Amount) <> 0 OR Item = 'SHARE'")
+                           "WHERE t.UploadKind = ? AND %3 AND %5 <> '') x GROUP BY IDNum, "
+                           "RefNum, AccountNum, AccountCode, Item HAVING SUM(Amount) <> 0 OR Item = 'SHARE'")
                 .arg(openItemOfLineSql(k.kind, rule), rule.accountNum,
                      QString(rule.lines).replace(QStringLiteral("t.Tag"), tag), rule.refNum, account),
             Params{book, batch, k.Staged()});
