@@ -57,10 +57,11 @@ void keepRevenueAccounts(Connection& c, const UploadKind& k, const QString& book
   // The first account in that order is the least by its bytes. An empty
   // code is empty in any case: its test compares bytes.
   c.Execute(QStringLiteral("INSERT INTO tbUploadRevenueAccount (BookCode, Batch, RevenueID, AccountCode) "
-                           "SELECT ?, ?, MIN(t.RevenueID), MIN(%1) FROM tbUploadData t WHERE t.UploadKind = ? AND "
+                           "SELECT ?, ?, MIN(t.RevenueID), MIN(%1) FROM tbUploadData t WHERE %3 AND "
                            "t.Debit = 0 AND t.Credit <> 0 AND t.RevenueID = 'MD' AND %2 <> '' HAVING COUNT(*) > 0")
                 .arg(uploadOrderSql(c, QStringLiteral("t.AccountCode")),
-                     uploadOrderSql(c, QStringLiteral("COALESCE(t.AccountCode, '')"))),
+                     uploadOrderSql(c, QStringLiteral("COALESCE(t.AccountCode, '')")),
+                     stagedKindSql(c, QStringLiteral("t.UploadKind"))),
             Params{book, batch, k.Staged()});
 }
 
@@ -244,8 +245,9 @@ void checkExport(Connection& c, const char* self, const UploadKind& k, const QDa
       QStringLiteral("SELECT g.AccountCode, g.Debit, g.Credit, g.Undepartmented, COALESCE(a.Subsidiary, 0) FROM "
                      "(SELECT AccountCode, CAST(SUM(Debit) AS BIGINT) AS Debit, CAST(SUM(Credit) AS BIGINT) AS Credit, "
                      "MAX(CASE WHEN COALESCE(CostingCode, '') = '' THEN 1 ELSE 0 END) AS Undepartmented "
-                     "FROM tbUploadData WHERE UploadKind = ? GROUP BY AccountCode) g "
-                     "LEFT JOIN ACCTCODE a ON a.Code = g.AccountCode"),
+                     "FROM tbUploadData WHERE %1 GROUP BY AccountCode) g "
+                     "LEFT JOIN ACCTCODE a ON a.Code = g.AccountCode")
+          .arg(stagedKindSql(c, QStringLiteral("UploadKind"))),
       kind);
   Currency debit, credit;
   Params lacking = kind;
@@ -390,10 +392,11 @@ QList<RelyingBatch> relyingBatches(Connection& c, const UploadKind& k, const QSt
 // its admission, and the amount the batch debits on it (a document it
 // takes back, its lines' parts below zero, the amount it credits, negated).
 // Binds the kind's staged name.
-QString stagedMarksSql() {
+QString stagedMarksSql(const Connection& c) {
   return QStringLiteral("SELECT RefNum, MIN(COALESCE(IDNum, '')) AS IDNum, CAST(SUM(CASE WHEN COALESCE(SourcePart, 0) "
-                        "< 0 THEN -Credit ELSE Debit END) AS BIGINT) AS Amount FROM tbUploadData WHERE UploadKind = ? "
-                        "AND COALESCE(RefNum, '') <> '' GROUP BY RefNum");
+                        "< 0 THEN -Credit ELSE Debit END) AS BIGINT) AS Amount FROM tbUploadData WHERE %1 "
+                        "AND COALESCE(RefNum, '') <> '' GROUP BY RefNum")
+      .arg(stagedKindSql(c, QStringLiteral("UploadKind")));
 }
 
 // The staged lines of kind `k` against what batch `batch` of its book
@@ -421,7 +424,7 @@ bool stagedDiffersFromBatch(Connection& c, const UploadKind& k, const QString& b
   const auto mark = [](const Recordset& r) {
     return QStringLiteral("%1|%2|%3").arg(r.Text(0).trimmed(), r.Text(1).trimmed(), QString::number(r.Money(2).raw()));
   };
-  for (auto r = c.OpenRecordset(stagedMarksSql(), Params{k.Staged()}); !r.Eof(); r.MoveNext()) marks << mark(r);
+  for (auto r = c.OpenRecordset(stagedMarksSql(c), Params{k.Staged()}); !r.Eof(); r.MoveNext()) marks << mark(r);
   for (auto r = c.OpenRecordset(QStringLiteral("SELECT RefNum, COALESCE(IDNum, ''), Amount FROM tbAcctgLink WHERE "
                                                "BATCHNO = ? AND BookCode = ?"),
                                 Params{batch, uploadBook(k).Code()});
@@ -479,7 +482,8 @@ void rebookRelyingBatches(Connection& c, const char* self, const QString& user, 
       else
         c.Call(QStringLiteral("sp_Export_ARCR"), {QString::number(d.kind), d.day, user});
     }
-    c.Execute(QStringLiteral("DELETE FROM tbUploadData WHERE UploadKind = ?"), staged);
+    c.Execute(QStringLiteral("DELETE FROM tbUploadData WHERE %1").arg(stagedKindSql(c, QStringLiteral("UploadKind"))),
+              staged);
     c.Execute(QStringLiteral("DELETE FROM tbUploadRetrieval WHERE UploadKind = ?"), staged);
     c.Execute(QStringLiteral("UPDATE tbUploadData SET UploadKind = ? WHERE UploadKind = ?"), back);
     c.Execute(QStringLiteral("UPDATE tbUploadRetrieval SET UploadKind = ? WHERE UploadKind = ?"), back);
@@ -572,7 +576,7 @@ Recordset spExportARCR(Connection& c, const QVariantList& args) {
   c.Execute(QStringLiteral("DELETE FROM tbAcctgLink WHERE BATCHNO = ? AND BookCode = ?"), Params{batch, book.Code()});
   c.Execute(QStringLiteral("INSERT INTO tbAcctgLink (UploadKind, TransDate, RefNum, IDNum, Amount, BATCHNO, STATUS, "
                            "BookCode) SELECT ?, ?, m.RefNum, m.IDNum, m.Amount, ?, 'P', ? FROM (%1) m")
-                .arg(stagedMarksSql()),
+                .arg(stagedMarksSql(c)),
             Params{kind, day, batch, book.Code(), k.Staged()});
   if (k.kind == 21) bookReadersFeeDay(c, day, batch);
   refreshChargesMovingFeesOf(c, self, k, day);

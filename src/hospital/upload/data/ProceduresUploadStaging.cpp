@@ -124,6 +124,10 @@ QString uploadOrderSql(const Connection& c, const QString& expr) {
   return c.isPostgres() ? QStringLiteral("CAST(%1 AS TEXT) COLLATE \"C\"").arg(expr) : expr;
 }
 
+QString stagedKindSql(const Connection& c, const QString& column) {
+  return c.isPostgres() ? QStringLiteral("CAST(%1 AS TEXT) = ?").arg(column) : QStringLiteral("%1 = ?").arg(column);
+}
+
 QString uploadParameter(Connection& c, const QString& code) {
   return c.Scalar(QStringLiteral("SELECT COALESCE(ParamValue, '') FROM PARAMETERS WHERE Code = ? AND (Client = '' OR "
                                  "Client = (SELECT COALESCE(MIN(Client), '') FROM SYS)) ORDER BY Client DESC"),
@@ -142,7 +146,8 @@ int stageUploadLines(Connection& c, int stagedKind, const QDate& day, const QStr
                      const Params& params, bool departmentByAccount, bool sourceNamesDepartment) {
   lockUploadKind(c, stagedKind);
   const QString kind = QString::number(stagedKind);
-  c.Execute(QStringLiteral("DELETE FROM tbUploadData WHERE UploadKind = ?"), Params{kind});
+  c.Execute(QStringLiteral("DELETE FROM tbUploadData WHERE %1").arg(stagedKindSql(c, QStringLiteral("UploadKind"))),
+            Params{kind});
   Params p{kind, day, user};
   for (const QVariant& v : params.positional()) p.add(v);
   // A line without a department on an account that needs one takes the
@@ -212,10 +217,11 @@ QList<UploadLine> groupedUploadLines(Connection& c, const UploadKind& k) {
                      "g.Credit FROM (SELECT AccountCode, CostingCode, GroupRevenue, Side, CAST(SUM(Debit) AS BIGINT) "
                      "AS Debit, CAST(SUM(Credit) AS BIGINT) AS Credit FROM (SELECT %2 AS AccountCode, %3 AS "
                      "CostingCode, t.Debit, t.Credit, CASE WHEN t.Debit <> 0 THEN 0 ELSE 1 END AS Side, %1 AS "
-                     "GroupRevenue FROM tbUploadData t WHERE t.UploadKind = ?) s GROUP BY Side, GroupRevenue, "
+                     "GroupRevenue FROM tbUploadData t WHERE %4) s GROUP BY Side, GroupRevenue, "
                      "AccountCode, CostingCode) g LEFT JOIN ACCTCODE a ON a.Code = g.AccountCode AND "
                      "g.AccountCode <> '' ORDER BY g.Side, g.GroupRevenue, g.AccountCode, g.CostingCode")
-          .arg(plain(revenue), plain(QStringLiteral("t.AccountCode")), plain(QStringLiteral("t.CostingCode"))),
+          .arg(plain(revenue), plain(QStringLiteral("t.AccountCode")), plain(QStringLiteral("t.CostingCode")),
+               stagedKindSql(c, QStringLiteral("t.UploadKind"))),
       Params{k.Staged()});
   QList<UploadLine> out;
   for (const db::Row& r : rs.Rows())

@@ -257,6 +257,11 @@ QList<UploadLine> groupedUploadLines(db::Connection& c, const UploadKind& k);
 
 // The order of staged lines by a text expression: its bytes on PostgreSQL.
 QString uploadOrderSql(const db::Connection& c, const QString& expr);
+// SQL that tests the staged kind `column` of tbUploadData against a bound
+// kind. The kinds are this program's own digits (set aside while a day is
+// booked again, "~n~k"): PostgreSQL compares their bytes, not text folded
+// to lower case on both sides at each of a day's 40,000 lines.
+QString stagedKindSql(const db::Connection& c, const QString& column);
 
 // The retrieval row of a staged kind: its day (invalid when none).
 QDate retrievedDay(db::Connection& c, int stagedKind);

@@ -95,18 +95,20 @@ void keepOpenItems(Connection& c, const UploadKind& k, const QString& book, cons
                            "AccountCode, Amount) SELECT ?, ?, Item, IDNum, RefNum, AccountNum, AccountCode, "
                            "CAST(SUM(Amount) AS BIGINT) FROM (SELECT %1 AS Item, COALESCE(t.IDNum, '') AS IDNum, "
                            "%4 AS RefNum, %2 AS AccountNum, t.AccountCode, t.Debit - t.Credit AS Amount FROM tbUploadData t "
-                           "WHERE t.UploadKind = ? AND %3 AND %5 <> '') x GROUP BY IDNum, "
+                           "WHERE %6 AND %3 AND %5 <> '') x GROUP BY IDNum, "
                            "RefNum, AccountNum, AccountCode, Item HAVING SUM(Amount) <> 0 OR Item = 'SHARE'")
                 .arg(openItemOfLineSql(k.kind, rule), rule.accountNum,
-                     QString(rule.lines).replace(QStringLiteral("t.Tag"), tag), rule.refNum, account),
+                     QString(rule.lines).replace(QStringLiteral("t.Tag"), tag), rule.refNum, account,
+                     stagedKindSql(c, QStringLiteral("t.UploadKind"))),
             Params{book, batch, k.Staged()});
   if (k.kind != 1 && k.kind != 19 && k.kind != 4 && k.kind != 20) return;
   c.Execute(QStringLiteral("INSERT INTO tbUploadOpenItem (BookCode, Batch, Item, IDNum, RefNum, AccountNum, "
                            "AccountCode, Amount) SELECT ?, ?, 'FEE', MIN(COALESCE(t.IDNum, '')), t.RefNum, '', "
                            "t.AccountCode, CAST(SUM(t.Debit - t.Credit) AS BIGINT) FROM tbUploadData t WHERE "
-                           "t.UploadKind = ? AND %1 = 'REVENUE' AND t.RevenueID = 'MD' AND %2 <> '' AND %3 <> '' "
+                           "%4 AND %1 = 'REVENUE' AND t.RevenueID = 'MD' AND %2 <> '' AND %3 <> '' "
                            "GROUP BY t.RefNum, t.AccountCode HAVING SUM(t.Debit - t.Credit) <> 0")
-                .arg(tag, uploadOrderSql(c, QStringLiteral("COALESCE(t.RefNum, '')")), account),
+                .arg(tag, uploadOrderSql(c, QStringLiteral("COALESCE(t.RefNum, '')")), account,
+                     stagedKindSql(c, QStringLiteral("t.UploadKind"))),
             Params{book, batch, k.Staged()});
 }
 
