@@ -145,6 +145,11 @@ QDate retrievedDay(Connection& c, int stagedKind) {
 int stageUploadLines(Connection& c, int stagedKind, const QDate& day, const QString& user, const QString& select,
                      const Params& params, bool departmentByAccount, bool sourceNamesDepartment) {
   lockUploadKind(c, stagedKind);
+  // A day's staging is one statement of a few hundred milliseconds whose
+  // estimate its joins and mark tests inflate: PostgreSQL compiled it
+  // (JIT) for 70 ms a day of charges and 450 ms a cashiers' day, more than
+  // the statement then ran.
+  if (c.isPostgres() && c.TransactionLevel() > 0) c.Execute(QStringLiteral("SET LOCAL jit = off"));
   const QString kind = QString::number(stagedKind);
   c.Execute(QStringLiteral("DELETE FROM tbUploadData WHERE %1").arg(stagedKindSql(c, QStringLiteral("UploadKind"))),
             Params{kind});
