@@ -285,6 +285,18 @@ void appendUploadSteps(QList<Step>& steps) {
   shares.onlyOn = db::Engine::SQLite;
   o.addIndexes << qMakePair(QStringLiteral("tbUploadOpenItem"), shares);
   steps << o;
+
+  Step rc;
+  rc.version = 1853;
+  rc.title = QStringLiteral("The hospital's receipts found by their cancel date");
+  // A cashiers' day reads the receipts of the day and those cancelled on
+  // it. With the day's receipts alone indexed, SQLite read every receipt
+  // line the hospital ever wrote for the lines of the one or the other: a
+  // read that grew with the years kept.
+  Index cancelled;
+  cancelled.columns = QStringList{QStringLiteral("CancelDate")};
+  rc.addIndexes << qMakePair(QStringLiteral("BILLING.tbCashReceipt"), cancelled);
+  steps << rc;
 }
 
 }  // namespace orv::schema::detail
