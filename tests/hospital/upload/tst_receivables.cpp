@@ -43,6 +43,7 @@ enum class Change {
   WholeSharePaidBeforeTheDischarge,
   DischargeAccountChangedThenChargesBookedAgain,
   ReceiptRenumberedThenItsDischargeBookedAgain,
+  CollectionDeletedFromItsBookAfterTheCancel,
 };
 
 }  // namespace
@@ -422,6 +423,15 @@ class TestUploadReceivables : public QObject {
     // again, its lines as they were), then cancels it: it is taken back.
     QTest::newRow("receipt renumbered, its discharge booked again, then cancelled")
         << Change::ReceiptRenumberedThenItsDischargeBookedAgain << QList<QStringList>{{"1031|15000000"}};
+    // 1,000.00 charged, 300.00 paid on the 27th, discharged next month and
+    // booked (the payment moved to the patient's share). The hospital
+    // cancels the receipt on the 28th; the clerk deletes the 27th's
+    // collection from the CR book's window (refused while the discharge is
+    // posted) and books the day again, which collects nothing: the
+    // discharge moves nothing of the payment.
+    QTest::newRow("collection deleted from its book after the receipt's cancel, its day booked again")
+        << Change::CollectionDeletedFromItsBookAfterTheCancel
+        << QList<QStringList>{{"1030|10000000"}, {"1031|10000000"}};
   }
   void openItems() {
     QFETCH(Change, change);
@@ -586,6 +596,32 @@ class TestUploadReceivables : public QObject {
         t.cancelled("NR-P2", t.on(8));
         t.post(4, t.on(8));
         break;
+      case Change::CollectionDeletedFromItsBookAfterTheCancel: {
+        t.paidBeforeTheDischarge();
+        t.post(4, t.on(7));
+        t.post(2, t.on(12));
+        t.cancelled("NR-P1", t.on(8));
+        books::journal::BatchEntry e;
+        e.book = QStringLiteral("CR");
+        e.batch = f.one("SELECT Batch FROM CRB WHERE BatchType = '4' AND BatchDate = ? AND Cancelled = 0", {t.on(7)});
+        const QString discharge = t.liveBatch(2, t.on(12));
+        f.c().Execute(QStringLiteral("UPDATE AR SET Posted = 1 WHERE Batch = ?"), {discharge});
+        e.rowVersion = books::journal::currentVersion(f.c(), e.book, e.batch);
+        QString refused;
+        try {
+          books::journal::removeBatch(f.c(), e);
+        } catch (const books::journal::BatchRefusal& r) {
+          refused = r.text;
+        }
+        QCOMPARE(refused, QString("Batch %1 of %2 relieves what this day books, and it is posted: unpost it first.")
+                              .arg(discharge, dates::shownDate(t.on(12))));
+        QCOMPARE(f.one("SELECT COUNT(*) FROM CRB WHERE Batch = ?", {e.batch}), QString("1"));
+        f.c().Execute(QStringLiteral("UPDATE AR SET Posted = 0 WHERE Batch = ?"), {discharge});
+        books::journal::removeBatch(f.c(), e);
+        QCOMPARE(t.moved(t.start, t.on(60)), QStringList{"1031|10000000"});
+        QVERIFY(f.post(4, true, t.on(7)).batch.isEmpty());
+        break;
+      }
     }
     const QString months = t.checkMonths(owed);
     QVERIFY2(months.isEmpty(), qPrintable(months));

@@ -651,6 +651,26 @@ void refreshPaidFeesMovedBack(Connection& c, const char* self, const QList<int>&
 
 }  // namespace
 
+std::function<void()> whatReliesOnUploadBatch(Connection& c, const JournalBook& book, const QString& batch) {
+  const auto header = c.OpenRecordset(
+      QStringLiteral("SELECT BatchType, COALESCE(Encoder, '') FROM %1 WHERE Batch = ?").arg(book.Header()),
+      Params{batch.trimmed()});
+  if (header.Eof()) return {};
+  bool numbered = false;
+  const int kind = header.Text(0).trimmed().toInt(&numbered);
+  const UploadKind* k = numbered ? uploadKind(kind) : nullptr;
+  if (!k || k->Book() != book.Code()) return {};
+  const QList<RelyingBatch> relying = relyingBatches(c, *k, batch.trimmed());
+  if (relying.isEmpty()) return {};
+  // Booked again under the name of the clerk who booked the batch removed.
+  const QString user = header.Text(1).trimmed();
+  return [&c, &book, k, relying, user, own = batch.trimmed()] {
+    c.Execute(QStringLiteral("UPDATE tbAcctgLink SET BATCHNO = NULL, STATUS = NULL WHERE BATCHNO = ? AND BookCode = ?"),
+              Params{own, book.Code()});
+    rebookRelyingBatches(c, "sp_Delete_Batch", user, relying, *k, own);
+  };
+}
+
 void placeMovedFeeItemsOfLiveBatches(Connection& c) {
   for (int kind : {1, 19, 4, 20}) {
     const UploadKind& k = *uploadKind(kind);

@@ -4,9 +4,11 @@
 // days, and the lock every upload and posting of a kind takes.
 #include <QDate>
 #include <QString>
+#include <functional>
 
 #include "database/Demo.h"
 #include "database/ProcedureSupport.h"
+#include "books/journal/data/JournalBatches.h"
 #include "database/Schema.h"
 #include "hospital/upload/data/UploadKinds.h"
 #include "platform/db/Connection.h"
@@ -93,6 +95,13 @@ void keepMovedFeeItems(db::Connection& c, const QString& book, const QString& ba
 // paid fees back, as it moves them (the schema step that places the
 // doctors' fees of batches written before the record kept them).
 void placeMovedFeeItemsOfLiveBatches(db::Connection& c);
+// For a batch of an upload kind about to be removed from its book's window
+// (deleted or cancelled): what books again, once its open items are gone,
+// each later live batch whose relief read what it booked, as booking its
+// day again empty does; the batch's marks are freed first. It refuses, in
+// the removal's transaction, naming each such batch that is posted. Empty
+// where nothing relies on the batch.
+std::function<void()> whatReliesOnUploadBatch(db::Connection& c, const JournalBook& book, const QString& batch);
 // Registers the removal of what an upload batch keeps with the book
 // windows' delete and cancel.
 void registerUploadOpenItems();

@@ -216,7 +216,10 @@ namespace {
 // what the upload kept of it along: its open items, the accounts it
 // credited its revenue codes on, those of its stock issuance lines. So the
 // account use list, which counts these rows, counts live batches only.
+// What later batches relieved of what it booked is booked again without
+// it (rebookWhatReliedOnRemovedBatch).
 QString releaseUploadRecords(Connection& c, const JournalBook& book, const BatchState& s) {
+  const auto rebook = whatReliesOnUploadBatch(c, book, s.batch);
   c.Execute(QStringLiteral("DELETE FROM tbUploadRevenueAccount WHERE BookCode = ? AND Batch = ?"),
             Params{book.Code(), s.batch});
   if (book.Code() == QLatin1String("JV"))
@@ -224,6 +227,7 @@ QString releaseUploadRecords(Connection& c, const JournalBook& book, const Batch
   else
     c.Execute(QStringLiteral("DELETE FROM tbUploadOpenItem WHERE BookCode = ? AND Batch = ?"),
               Params{book.Code(), s.batch});
+  if (rebook) rebook();
   return {};
 }
 
