@@ -112,7 +112,7 @@ const StepKind kStepsTable[] = {
     {"a fee the hospital changed while its voucher awaits approval: approval tried", 3, feeChangedWhileAwaitingApproval, false, true},
     {"a fee voucher's adjustment tried", 1, feeVoucherAdjustmentTried, false, true},
     {"a paid collection day booked again after the doctors' account moved", 2, paidDayBookedAgainOnTheOtherAccount, true, true},
-    {"a paid collection day booked again after the doctors' account moved, its voucher cancelled", 1,
+    {"a paid collection day booked again after the doctors' account moved, its voucher cancelled", 2,
      paidDayBookedAgainThenItsVoucherCancelled, true, true},
     {"readers' fees marked for payment while a readers' day is put to the book", 2, readersFeesMarkedWhileADayIsPosted, true, true},
     {"a paid receipt charged after its day was booked again on the doctors' account moved back", 2,
