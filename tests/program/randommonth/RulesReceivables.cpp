@@ -420,7 +420,15 @@ void noteItemsBooked(Month& m, int kind, const QDate& on, const QList<OpenItem>&
   };
   for (int round = 0; round < 4; ++round) {
     QStringList again;
-    for (const auto& [k, now] : lines.asKeyValueRange()) {
+    // A later collection the program's booking again left with nothing to
+    // take (its only take-back gone) has no batch any more: it is noted
+    // again too, as its day now stands.
+    QMap<QString, QString> live = lines;
+    for (const auto& [k, noted] : m.itemsBooked.asKeyValueRange())
+      if (!live.contains(k) && !noted.lines.isEmpty() &&
+          (k.startsWith(QLatin1String("4 ")) || k.startsWith(QLatin1String("20 ")) || k.startsWith(QLatin1String("15 "))))
+        live.insert(k, QString());
+    for (const auto& [k, now] : live.asKeyValueRange()) {
       const auto noted = m.itemsBooked.constFind(k);
       if (noted == m.itemsBooked.constEnd() || k == key) continue;
       const bool relies = round == 0 && ((k.startsWith(QLatin1String("2 ")) &&

@@ -82,12 +82,16 @@ void collectionBooked(Month& m, const QDate& on, bool pharmacy, bool again) {
                                                     "k.Cancelled = 0)"),
                                      {on, on.addDays(1)})
                       .Money(0);
+  // A receipt its own day no longer collects (that day's batch deleted and
+  // booked again after the cancel) is taken back no more.
   for (const auto& [receipt, back] : m.toTakeBack.asKeyValueRange())
     if (back.first == on && back.second != 15)
       fees -= m.c()
                   .OpenRecordset(QStringLiteral("SELECT COALESCE(SUM(NetAmount), 0) FROM BILLING.tbCashReceiptDetail "
-                                                "WHERE ORNo = ? AND RevenueID = 'MD'"),
-                                 {receipt})
+                                                "WHERE ORNo = ? AND RevenueID = 'MD' AND EXISTS (SELECT 1 FROM "
+                                                "tbAcctgLink l JOIN CRB k ON k.Batch = l.BATCHNO WHERE l.BookCode = 'CR' "
+                                                "AND l.RefNum = ? AND l.Amount >= 0 AND k.Cancelled = 0)"),
+                                 {receipt, receipt})
                   .Money(0);
   m.feesCollected[on] = fees;
 }
