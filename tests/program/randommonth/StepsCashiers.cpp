@@ -48,7 +48,23 @@ Currency doctorsFeesReceived(Month& m, const QDate& from, const QDate& to) {
 // Its receipts noted; again when the program booked the day again for a
 // day it relied on (what that booking kept of its own stays).
 void collectionBooked(Month& m, const QDate& on, bool pharmacy, bool again) {
-  m.collected[{on, pharmacy}] = receiptsCash(m, on, on, pharmacy).value(on);
+  // Noted again for a day the program booked again or left as it was, the
+  // day's batch holds only the receipts its own booking took (one written
+  // since, whose booking its saved deposit refused, is not in it).
+  m.collected[{on, pharmacy}] =
+      again ? centavos(m.c()
+                           .OpenRecordset(QStringLiteral("SELECT COALESCE(SUM(COALESCE(r.CashAmount, 0) + "
+                                                         "COALESCE(r.CheckAmount, 0) + COALESCE(r.PMOAmount, 0)), 0) FROM "
+                                                         "BILLING.tbCashReceipt r WHERE r.TransDate >= ? AND r.TransDate < ? "
+                                                         "AND EXISTS (SELECT 1 FROM tbAcctgLink l JOIN CRB k ON k.Batch = "
+                                                         "l.BATCHNO WHERE l.BookCode = 'CR' AND l.RefNum = r.ORNo AND "
+                                                         "l.Amount >= 0 AND k.Cancelled = 0 AND k.BatchDate = ? AND "
+                                                         "k.BatchType IN %1)")
+                                              .arg(pharmacy ? QStringLiteral("('15')") : QStringLiteral("('4', '20')")),
+                                          {on, on.addDays(1), on})
+                           .Money(0)
+                           .raw())
+            : receiptsCash(m, on, on, pharmacy).value(on);
   // The receipts of earlier days its live batch took back (by their marks),
   // each with its cash as it stood when the day was booked.
   QMap<QString, Currency>& back = m.takenBackCash[{on, pharmacy}];
@@ -72,7 +88,18 @@ void collectionBooked(Month& m, const QDate& on, bool pharmacy, bool again) {
   // after the day was booked too, as the day's cash counts it: its
   // take-back, on its cancel date, reverses it there), less those of the
   // receipts it takes back (cancelled after their own day was booked).
-  Currency fees = doctorsFeesReceived(m, on, on) +
+  // Noted again, its fees likewise.
+  const Currency marked =
+      m.c()
+          .OpenRecordset(QStringLiteral("SELECT COALESCE(SUM(d.NetAmount), 0) FROM BILLING.tbCashReceiptDetail d JOIN "
+                                        "BILLING.tbCashReceipt r ON r.ORNo = d.ORNo WHERE d.RevenueID = 'MD' AND "
+                                        "r.TransDate >= ? AND r.TransDate < ? AND EXISTS (SELECT 1 FROM tbAcctgLink l "
+                                        "JOIN CRB k ON k.Batch = l.BATCHNO WHERE l.BookCode = 'CR' AND l.RefNum = "
+                                        "r.ORNo AND l.Amount >= 0 AND k.Cancelled = 0 AND k.BatchDate = ? AND "
+                                        "k.BatchType IN ('4', '20'))"),
+                         {on, on.addDays(1), on})
+          .Money(0);
+  Currency fees = again ? marked : doctorsFeesReceived(m, on, on) +
                   m.c()
                       .OpenRecordset(QStringLiteral("SELECT COALESCE(SUM(d.NetAmount), 0) FROM BILLING.tbCashReceiptDetail d "
                                                     "JOIN BILLING.tbCashReceipt r ON r.ORNo = d.ORNo WHERE d.RevenueID = 'MD' "
