@@ -48,7 +48,9 @@ BatchState lockBatch(db::Connection& c, const JournalBook& book, const QString& 
 // called inside that transaction once the batch is locked and the journal's
 // own refusals have passed, before the journal writes anything. It answers
 // a refusal ('' for none), having written nothing, or takes away what it
-// keeps of the batch and answers ''.
+// keeps of the batch and answers ''; one that finds a refusal only after
+// writing (the upload's, booking later batches again) throws it, and the
+// removal's transaction takes its writes back.
 using BatchRemoval = QString (*)(db::Connection& c, const JournalBook& book, const BatchState& batch);
 // Registers one under a name (registered again, it replaces the first).
 void addBatchRemoval(const QString& name, BatchRemoval removal);

@@ -6,9 +6,9 @@
 #include <QString>
 #include <functional>
 
+#include "books/journal/data/JournalBatches.h"
 #include "database/Demo.h"
 #include "database/ProcedureSupport.h"
-#include "books/journal/data/JournalBatches.h"
 #include "database/Schema.h"
 #include "hospital/upload/data/UploadKinds.h"
 #include "platform/db/Connection.h"

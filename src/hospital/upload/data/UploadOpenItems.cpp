@@ -217,7 +217,7 @@ namespace {
 // credited its revenue codes on, those of its stock issuance lines. So the
 // account use list, which counts these rows, counts live batches only.
 // What later batches relieved of what it booked is booked again without
-// it (rebookWhatReliedOnRemovedBatch).
+// it (whatReliesOnUploadBatch).
 QString releaseUploadRecords(Connection& c, const JournalBook& book, const BatchState& s) {
   const auto rebook = whatReliesOnUploadBatch(c, book, s.batch);
   c.Execute(QStringLiteral("DELETE FROM tbUploadRevenueAccount WHERE BookCode = ? AND Batch = ?"),
