@@ -143,6 +143,40 @@ void runUpload(const char* engine) {
   reportMs("Daily Charges, seven days day by day", week);
   if (!prompts.messages().last().startsWith(QLatin1String("Data from ")))
     std::printf("%s: the run ended with: %s\n", engine, qPrintable(prompts.messages().last()));
+
+  // A day the hospital's system wrote after the server's last analysis, as
+  // a clerk finds it on a live server, then the same day analysed: 300,
+  // 1,000 and 3,000 lines, one in thirteen of a fraction of a centavo.
+  control<QCheckBox>(form, "chkBatchPosting")->setChecked(false);
+  kind->setCurrentIndex(kind->findText(QStringLiteral("Daily Charges")));
+  int offset = kDays + 2;
+  for (const int lines : {300, 1000, 3000}) {
+    const QDate day = kFirst.addDays(offset++);
+    db->Execute(QStringLiteral("INSERT INTO BILLING.tbCharges (ChargeSlip, LineNo, ChargeDate, IDNum, RevenueID, "
+                               "ItemID, NetAmount) SELECT 'T%1-' || CAST(i / 4 AS VARCHAR(10)), i % 4 + 1, ?, 'B' || "
+                               "CAST(100000 + i % %2 AS VARCHAR(10)), 'R' || CAST(100 + i % %3 AS VARCHAR(10)), '', "
+                               "1000000 + (i % 97) * 2500 + CASE WHEN i % 13 = 0 THEN 25 ELSE 0 END FROM "
+                               "(SELECT ROW_NUMBER() OVER (ORDER BY c.LineNo, c.ChargeSlip) - 1 AS i FROM "
+                               "BILLING.tbCharges c WHERE c.ChargeDate >= ? AND c.ChargeDate < ?) n WHERE i < %4")
+                    .arg(lines)
+                    .arg(kAdmissions)
+                    .arg(kCodes)
+                    .arg(lines),
+                {day, kFirst, kFirst.addDays(1)});
+    for (const bool analysed : {false, true}) {
+      if (analysed && db->isPostgres()) db->Execute(QStringLiteral("ANALYZE BILLING.tbCharges"));
+      QList<double> r;
+      for (int run = 0; run < kRuns; ++run) {
+        date->setDate(kFirst.addDays(kDays));
+        date->setDate(day);
+        r << timedMs([&] { QTest::mouseClick(retrieve, Qt::LeftButton); });
+      }
+      reportMs(qPrintable(QStringLiteral("Daily Charges of %1 lines, Retrieve Data: %2")
+                              .arg(lines)
+                              .arg(analysed ? QStringLiteral("analysed") : QStringLiteral("newer than the statistics"))),
+               r);
+    }
+  }
   form.Unload();
   orv::db::setDBConnection(nullptr);
 }

@@ -6,6 +6,8 @@
 // at each month's end every receivable account against what is owed on it,
 // and "A/R Patients" of each month alone against the receivables' movement of
 // that month.
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QtTest>
 #include <thread>
 
@@ -16,6 +18,7 @@
 #include "database/InUse.h"
 #include "database/Schema.h"
 #include "hospital/links/CodeLinks.h"
+#include "hospital/upload/data/DepositData.h"
 #include "hospital/upload/data/UploadData.h"
 
 using namespace orv;
@@ -189,6 +192,40 @@ class TestUploadReceivables : public QObject {
       plan << rs.Text(QStringLiteral("detail"));
     const QString steps = plan.join(u'\n');
     QVERIFY2(steps.contains(QLatin1String("IDNum=?")) && !steps.contains(QLatin1String("(BookCode=?)")), qPrintable(steps));
+  }
+
+  // A day's booking reads by the day's own keys, whatever the server knows
+  // of the rows: a live server's statistics never hold the day the clerk
+  // retrieves. PostgreSQL reads the day's charge lines in one scan (their
+  // running totals joined back to the day were read again for each line,
+  // cubic in the day's lines, when the planner took the day for one row);
+  // the marks of a receipt are found by its number, not among every mark
+  // the books have written.
+  void dayReadByItsOwnKeys() {
+    test::TestDatabase db(test::TestDatabase::Schema);
+    const auto plan = [&](QString sql) {
+      sql.replace(u'?', QStringLiteral("'2026-03-20'"));
+      QStringList lines;
+      if (db->isPostgres()) {  // an EXPLAIN is not prepared there
+        QSqlQuery q(db->qt());
+        if (!q.exec(QStringLiteral("EXPLAIN ") + sql)) return q.lastError().text();
+        while (q.next()) lines << q.value(0).toString();
+      } else {
+        for (auto rs = db->OpenRecordset(QStringLiteral("EXPLAIN QUERY PLAN ") + sql); !rs.Eof(); rs.MoveNext())
+          lines << rs.Text(QStringLiteral("detail"));
+      }
+      return lines.join(u'\n');
+    };
+    if (db->isPostgres()) {
+      const QString charges =
+          plan(QStringLiteral("SELECT * FROM %1 d").arg(database::dayChargeLinesCentavosSql(true)));
+      QVERIFY2(charges.count(QLatin1String(" on tbcharges"), Qt::CaseInsensitive) == 1, qPrintable(charges));
+      QVERIFY2(!charges.contains(QLatin1String("Nested Loop")), qPrintable(charges));
+    }
+    const QString marks = plan(QStringLiteral("SELECT r.ORNo FROM BILLING.tbCashReceipt r WHERE r.ORNo = 'OR-1' AND %1")
+                                   .arg(database::receiptMarkSql(QStringLiteral("r"), false, "=")));
+    if (db->isPostgres()) QVERIFY2(!marks.contains(QLatin1String("Seq Scan on tbacctglink")), qPrintable(marks));
+    else QVERIFY2(marks.contains(QLatin1String("(RefNum=?")), qPrintable(marks));
   }
 
   // A charge line dated after its admission's discharge day (a return, a

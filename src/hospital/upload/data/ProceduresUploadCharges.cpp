@@ -50,12 +50,22 @@ QString chargeLinesCentavosSql(const QString& where, bool foldedSlips) {
       .arg(documentCentavosSql(soFar, soFar + QStringLiteral(" - w.Net")), where, slipPartitionSql(foldedSlips));
 }
 
-QString dayChargeLinesCentavosSql(bool foldedSlips) {
-  // A slip whose lines are all whole centavos books each line as it
-  // stands, whatever its order. Only the slips with a line of a fraction of
-  // a centavo are read in slip and line order for their running totals: on
-  // a day of whole amounts the window sorts nothing, and its machinery cost
-  // a day's staging a quarter of its time.
+QString dayChargeLinesCentavosSql(bool onServer) {
+  // On PostgreSQL the day's lines are read once, in slip and line order,
+  // for the running totals of every slip: one scan of the day and one sort,
+  // with no join whose inner side is read again for each line. A live
+  // server's statistics never hold the day the clerk retrieves (the
+  // hospital's system writes it after the last analysis), so the planner
+  // takes the day for one line; the shape below reads the same whatever it
+  // estimates. Joining the slips of fractional lines back to the day nested
+  // the running totals under each line and the slips under those: cubic in
+  // the day's lines.
+  if (onServer) return chargeLinesCentavosSql(withinDaysSql(QStringLiteral("t.ChargeDate")), true);
+  // On SQLite a slip whose lines are all whole centavos books each line as
+  // it stands, whatever its order. Only the slips with a line of a fraction
+  // of a centavo are read in slip and line order for their running totals:
+  // on a day of whole amounts the window sorts nothing, and its machinery
+  // cost a day's staging a quarter of its time.
   const QString soFar = QStringLiteral("w.SoFar");
   const auto within = [](const char* alias) {
     return withinDaysSql(QString::fromLatin1(alias) + QStringLiteral(".ChargeDate"));
@@ -68,8 +78,13 @@ QString dayChargeLinesCentavosSql(bool foldedSlips) {
              "SoFar FROM BILLING.tbCharges t WHERE %3 AND t.ChargeSlip IN (SELECT f.ChargeSlip FROM "
              "BILLING.tbCharges f WHERE %4 AND COALESCE(f.NetAmount, 0) % 100 <> 0)) w) w ON w.ChargeSlip = "
              "t.ChargeSlip AND w.LineNo = t.LineNo WHERE %5)")
-      .arg(documentCentavosSql(soFar, soFar + QStringLiteral(" - w.Net")), slipPartitionSql(foldedSlips),
-           within("t"), within("f"), within("t"));
+      .arg(documentCentavosSql(soFar, soFar + QStringLiteral(" - w.Net")), slipPartitionSql(false), within("t"),
+           within("f"), within("t"));
+}
+
+QVariantList dayChargeLinesParams(bool onServer, const QDate& day) {
+  const QVariantList bounds = dayBounds(day);
+  return onServer ? bounds : bounds + bounds + bounds;
 }
 
 QString admissionChargesSql(const QString& admission, const QString& before) {
@@ -168,8 +183,7 @@ Recordset spIncomeUpload(Connection& c, const QVariantList& args) {
                dayChargeLinesCentavosSql(c.isPostgres()))
           .arg(dischargedPatientAccountSql(QStringLiteral("t.IDNum")), link.code, link.name);
   stageUploadLines(c, 1, day, userArg(args, 3), select,
-                   QVariantList(dayBounds(day)) + dayBounds(day) + dayBounds(day) << day << day << discharge << ar
-                       << day);
+                   dayChargeLinesParams(c.isPostgres(), day) << day << day << discharge << ar << day);
   return {};
 }
 

@@ -297,6 +297,18 @@ void appendUploadSteps(QList<Step>& steps) {
   cancelled.columns = QStringList{QStringLiteral("CancelDate")};
   rc.addIndexes << qMakePair(QStringLiteral("BILLING.tbCashReceipt"), cancelled);
   steps << rc;
+
+  Step rn;
+  rn.version = 1860;
+  rn.title = QStringLiteral("The hospital documents' marks found by document");
+  // A cashiers' day asks, for each receipt it collects or takes back, which
+  // live batch marked it: indexed by batch alone, each question read every
+  // mark the books had ever written (a hospital's year holds hundreds of
+  // thousands), so the day's retrieval grew with the months kept.
+  Index marks;
+  marks.columns = QStringList{QStringLiteral("RefNum"), QStringLiteral("BookCode")};
+  rn.addIndexes << qMakePair(QStringLiteral("tbAcctgLink"), marks);
+  steps << rn;
 }
 
 }  // namespace orv::schema::detail

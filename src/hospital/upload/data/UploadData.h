@@ -232,8 +232,10 @@ QString chargeLineCentavosSql();
 // query over a whole day's lines.
 QString chargeLinesCentavosSql(const QString& where, bool foldedSlips = false);
 // The same derived table of the lines whose ChargeDate lies within the
-// bound days: binds the days' bounds (dayBounds) three times.
-QString dayChargeLinesCentavosSql(bool foldedSlips);
+// bound days, in the shape that suits the engine (`onServer`: PostgreSQL);
+// dayChargeLinesParams gives what it binds for the day `day`.
+QString dayChargeLinesCentavosSql(bool onServer);
+QVariantList dayChargeLinesParams(bool onServer, const QDate& day);
 // SQL of an admission's charges as the daily charges book them: the sum of
 // its charge slips, each rounded as one document. `admission` is the SQL of
 // the admission's number (a column or a parameter); `before`, when given,
