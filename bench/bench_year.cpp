@@ -632,6 +632,16 @@ void runYear(const char* engine) {
   c.Execute(QStringLiteral("INSERT INTO PARAMETERS (Code, ParamValue, Client) VALUES ('DISCHARGECODE', ?, '')"),
             {kDischargeAccount});
   app::Parameters().LoadParameters();
+  // The next year's months set up ahead, as the calendar windows save
+  // them, so that the year can be closed into it.
+  const QDate next = first.addYears(1);
+  if (!c.Scalar(QStringLiteral("SELECT 1 FROM FiscalYears WHERE FiscalYear = ?"), {QString::number(next.year())}).isValid())
+    c.Execute(QStringLiteral("INSERT INTO FiscalYears (FiscalYear, StartDate, EndDate) VALUES (?, ?, ?)"),
+              {QString::number(next.year()), next, next.addYears(1).addDays(-1)});
+  for (QDate month = next; month < next.addYears(1); month = month.addMonths(1))
+    if (!c.Scalar(QStringLiteral("SELECT 1 FROM PERIODS WHERE Period = ?"), {dates::period(month)}).isValid())
+      c.Execute(QStringLiteral("INSERT INTO PERIODS (Period, PD_Start, PD_END) VALUES (?, ?, ?)"),
+                {dates::period(month), month, month.addMonths(1).addDays(-1)});
   Hospital h(c);
   h.setUp();
   std::printf("%s: a year from %s, scale %.2f, %d months: %d charge lines, %d admissions, %d out-patients a day over %lld "
@@ -673,8 +683,11 @@ void runYear(const char* engine) {
   }
   if (first.addMonths(months - 1).month() == 12) {
     const QString next = QString::number(first.year() + 1);
-    double closeMs = 0, forwardMs = 0;
+    double prepareMs = 0, closeMs = 0, forwardMs = 0;
     try {
+      // December prepared for the statements first, as the year-end close
+      // asks.
+      prepareMs = timedMs([&] { ledger::prepareFinance(c, dates::period(first.addYears(1).addDays(-1))); });
       closeMs = timedMs([&] { c.Call(QStringLiteral("sp_YearEndClose"), {next, app::RetainedEarning}); });
       forwardMs = timedMs([&] { c.Call(QStringLiteral("sp_PostForwardedBal"), {next}); });
     } catch (const AppError& e) {
@@ -686,7 +699,7 @@ void runYear(const char* engine) {
       const auto opening = [&](int year) {
         return c.OpenRecordset(QStringLiteral("SELECT COALESCE(SUM(Debit - Credit), 0) FROM GL WHERE Code = ? AND "
                                               "BatchType = 'FB' AND Period = ?"),
-                               {it.key(), QStringLiteral("%101").arg(year)})
+                               {it.key(), QString::number(year) + QStringLiteral("01")})
             .Money(0);
       };
       Currency moved = opening(first.year() + 1) - opening(first.year());
@@ -696,7 +709,8 @@ void runYear(const char* engine) {
                                                    .arg(it.key(), moved.format(QStringLiteral("#,##0.00")),
                                                         it.value().format(QStringLiteral("#,##0.00")))};
     }
-    std::printf("%s: the year closed in %.0f ms, its openings forwarded in %.0f ms\n", engine, closeMs, forwardMs);
+    std::printf("%s: December prepared in %.0f ms, the year closed in %.0f ms, its openings forwarded in %.0f ms\n", engine,
+                prepareMs, closeMs, forwardMs);
   }
   std::printf("%s: %lld charge lines, %lld receipts, %lld patients written; played in %.1f min\n", engine,
               qlonglong(h.linesWritten()), qlonglong(h.receiptsWritten()), qlonglong(h.patientsWritten()),
