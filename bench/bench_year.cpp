@@ -100,6 +100,17 @@ struct Finding {
   QString what;
 };
 
+// What the play found refused, failed or different: printed as it happens
+// and listed again at the end.
+struct Findings : QList<Finding> {
+  // A money difference (`loud`) stands out in the month's lines.
+  void note(const QDate& day, const QString& what, bool loud = false) {
+    append({day, what});
+    std::printf("  %s %s: %s\n", loud ? "!!!!!!!!" : "!!", qPrintable(dates::isoDate(day)), qPrintable(what));
+    std::fflush(stdout);
+  }
+};
+
 // The hospital: its rows as its own system writes them, and what it knows
 // each party owes.
 class Hospital {
@@ -432,11 +443,9 @@ QByteArray kindName(int kind) { return database::uploadKind(kind)->ListText().to
 // A kind's day as the upload window runs it: "&Retrieve Data" (the upload
 // call, the grid's lines, the missing-code check and the notes), then
 // "Post to Book". A refusal or failure is a finding.
-void bookDay(db::Connection& c, int kind, const QDate& day, KindTimes& t, QList<Finding>& findings) {
+void bookDay(db::Connection& c, int kind, const QDate& day, KindTimes& t, Findings& findings) {
   const auto found = [&](const QString& what) {
-    findings << Finding{day, QStringLiteral("%1: %2").arg(QString::fromUtf8(kindName(kind)), what)};
-    std::printf("  !! %s %s: %s\n", qPrintable(dates::isoDate(day)), kindName(kind).constData(), qPrintable(what));
-    std::fflush(stdout);
+    findings.note(day, QStringLiteral("%1: %2").arg(QString::fromUtf8(kindName(kind)), what));
   };
   try {
     bool missing = false;
@@ -465,14 +474,14 @@ void bookDay(db::Connection& c, int kind, const QDate& day, KindTimes& t, QList<
 
 // The month's PF vouchers: "&Load Pending", then each payee's pending cash
 // fees on one voucher dated the month's last day.
-void feeVouchers(db::Connection& c, Hospital& h, const QDate& last, MonthFigures& f, QList<Finding>& findings) {
+void feeVouchers(db::Connection& c, Hospital& h, const QDate& last, MonthFigures& f, Findings& findings) {
   QMap<QString, QList<fees::FeeLine>> byPayee;
   f.pf = timedMs([&] {
     const fees::FeeLists lists = fees::processAndLoadFeeLists(c, fees::feeListSettings());
     for (const fees::FeeLine& l : lists.pending[fees::CashSource])
       if (l.incomplete.isEmpty() && !l.vendorID.isEmpty()) byPayee[l.vendorID] << l;
     for (const fees::FeeLine& l : lists.incomplete)
-      findings << Finding{last, QStringLiteral("fee %1 incomplete: %2").arg(l.receiptNum, l.incomplete)};
+      findings.note(last, QStringLiteral("fee %1 incomplete: %2").arg(l.receiptNum, l.incomplete));
     for (auto it = byPayee.cbegin(); it != byPayee.cend(); ++it) {
       fees::PFVoucherEntry e;
       e.ticked = it.value();
@@ -487,9 +496,9 @@ void feeVouchers(db::Connection& c, Hospital& h, const QDate& last, MonthFigures
           ++f.feesPaid;
         }
       } catch (const payables::VoucherRefusal& r) {
-        findings << Finding{last, QStringLiteral("PF voucher of %1 refused: %2").arg(it.key(), r.text)};
+        findings.note(last, QStringLiteral("PF voucher of %1 refused: %2").arg(it.key(), r.text));
       } catch (const AppError& e) {
-        findings << Finding{last, QStringLiteral("PF voucher of %1 failed: %2").arg(it.key(), e.description())};
+        findings.note(last, QStringLiteral("PF voucher of %1 failed: %2").arg(it.key(), e.description()));
       }
     }
   });
@@ -498,7 +507,7 @@ void feeVouchers(db::Connection& c, Hospital& h, const QDate& last, MonthFigures
 // Each receivable and the doctors' fees payable at the month's end: the
 // year's live documents of every book, and the ledger's closed months,
 // against what the hospital's rows say is owed.
-int moneyCheck(db::Connection& c, const Hospital& h, const QDate& yearStart, const QDate& asOf, QList<Finding>& findings) {
+int moneyCheck(db::Connection& c, const Hospital& h, const QDate& yearStart, const QDate& asOf, Findings& findings) {
   int differences = 0;
   const QMap<QString, Currency> owed = h.owed(asOf);
   for (auto it = owed.cbegin(); it != owed.cend(); ++it) {
@@ -526,16 +535,15 @@ int moneyCheck(db::Connection& c, const Hospital& h, const QDate& yearStart, con
       books = Currency() - books;
       ledger = Currency() - ledger;
     }
-    for (const auto& [side, figure] : {std::pair{"books", books}, std::pair{"ledger", ledger}})
+    for (const auto& [side, figure] : {std::pair{"the books hold", books}, std::pair{"the ledger holds", ledger}})
       if (figure != expected) {
         ++differences;
-        const QString what = QStringLiteral("MONEY: %1 at %2: the %3 hold %4, owed %5 (difference %6)")
+        const QString what = QStringLiteral("MONEY: %1 at %2: %3 %4, owed %5 (difference %6)")
                                  .arg(it.key(), dates::isoDate(asOf), QLatin1String(side),
                                       figure.format(QStringLiteral("#,##0.00")),
                                       expected.format(QStringLiteral("#,##0.00")),
                                       (figure - expected).format(QStringLiteral("#,##0.00")));
-        findings << Finding{asOf, what};
-        std::printf("  !!!!!!!! %s\n", qPrintable(what));
+        findings.note(asOf, what, true);
       }
   }
   return differences;
@@ -649,7 +657,7 @@ void runYear(const char* engine) {
               engine, qPrintable(dates::isoDate(first)), scale(), months, scaled(2965), scaled(60), scaled(100),
               qlonglong(h.codes().size()));
   std::fflush(stdout);
-  QList<Finding> findings;
+  Findings findings;
   QList<MonthRow> rows;
   QElapsedTimer whole;
   whole.start();
@@ -667,16 +675,16 @@ void runYear(const char* engine) {
       try {
         f.feeDays << timedMs([&] { fees::retrieveFeeDay(c, day); });
       } catch (const AppError& e) {
-        findings << Finding{day, QStringLiteral("doctors' fees retrieved: %1").arg(e.description())};
+        findings.note(day, QStringLiteral("doctors' fees retrieved: %1").arg(e.description()));
       }
     }
     feeVouchers(c, h, last, f, findings);
     if (const int unpaid = h.feesWritten(month, last) - f.feesPaid; unpaid != 0)
-      findings << Finding{last, QStringLiteral("%1 of the month's doctors' fees not on a voucher").arg(unpaid)};
+      findings.note(last, QStringLiteral("%1 of the month's doctors' fees not on a voucher").arg(unpaid));
     try {
       f.close = timedMs([&] { test::tieout::closeEveryBook(c, period, kUser); });
     } catch (const AppError& e) {
-      findings << Finding{last, QStringLiteral("month closed: %1").arg(e.description())};
+      findings.note(last, QStringLiteral("month closed: %1").arg(e.description()));
     }
     rows << MonthRow{period, f, databaseSize(c), moneyCheck(c, h, first, last, findings)};
     printMonth(engine, rows.last());
@@ -691,7 +699,7 @@ void runYear(const char* engine) {
       closeMs = timedMs([&] { c.Call(QStringLiteral("sp_YearEndClose"), {next, app::RetainedEarning}); });
       forwardMs = timedMs([&] { c.Call(QStringLiteral("sp_PostForwardedBal"), {next}); });
     } catch (const AppError& e) {
-      findings << Finding{first.addYears(1), QStringLiteral("year closed: %1").arg(e.description())};
+      findings.note(first.addYears(1), QStringLiteral("year closed: %1").arg(e.description()));
     }
     // The openings forwarded move each account by what the year left owed.
     const QMap<QString, Currency> owed = h.owed(first.addYears(1).addDays(-1));
@@ -705,9 +713,10 @@ void runYear(const char* engine) {
       Currency moved = opening(first.year() + 1) - opening(first.year());
       if (it.key() == h.feesAccount()) moved = Currency() - moved;
       if (moved != it.value())
-        findings << Finding{first.addYears(1), QStringLiteral("MONEY: %1's opening moved by %2, the year left %3 owed")
-                                                   .arg(it.key(), moved.format(QStringLiteral("#,##0.00")),
-                                                        it.value().format(QStringLiteral("#,##0.00")))};
+        findings.note(first.addYears(1),
+                      QStringLiteral("MONEY: %1's opening moved by %2, the year left %3 owed")
+                          .arg(it.key(), moved.format(QStringLiteral("#,##0.00")), it.value().format(QStringLiteral("#,##0.00"))),
+                      true);
     }
     std::printf("%s: December prepared in %.0f ms, the year closed in %.0f ms, its openings forwarded in %.0f ms\n", engine,
                 prepareMs, closeMs, forwardMs);
