@@ -559,6 +559,15 @@ QString databaseSize(db::Connection& c) {
   qint64 bytes = 0;
   if (c.isPostgres()) {
     bytes = c.Scalar(QStringLiteral("SELECT pg_database_size(current_database())")).toLongLong();
+    // What the server's statistics count of the charges, and when its
+    // autovacuum last took them.
+    for (auto r = c.OpenRecordset(QStringLiteral("SELECT CAST(CAST(t.reltuples AS bigint) AS text), "
+                                                 "COALESCE(CAST(s.last_autoanalyze AS text), 'never') FROM pg_class t "
+                                                 "JOIN pg_stat_user_tables s ON s.relid = t.oid WHERE t.relname = "
+                                                 "'tbcharges'"));
+         !r.Eof(); r.MoveNext())
+      counts << QStringLiteral("tbCharges counted at %1 by the statistics (analysed %2)")
+                    .arg(r.Text(0), r.Text(1).left(19));
   } else {
     for (auto r = c.OpenRecordset(QStringLiteral("PRAGMA database_list")); !r.Eof(); r.MoveNext()) {
       const QString schema = r.Text(1);
