@@ -1,7 +1,7 @@
 // A mid-size hospital's year, booked day by day through the services the
 // upload and fee voucher windows call, on SQLite and, when ORVANTA_TEST_PG
 // names a server, on PostgreSQL. Each day the hospital's system writes
-// about 2,965 charge lines, 220 receipts, 60 admissions (stays of one to
+// about 2,965 charge lines, 215 receipts, 60 admissions (stays of one to
 // eight days, discharged with their bills) and 100 out-patients, some
 // payments on account before the discharge, companies paying their shares
 // weeks later, doctors' fees collected and a few receipts cancelled days
