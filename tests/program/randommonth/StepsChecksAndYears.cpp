@@ -325,12 +325,13 @@ void reopenClosedYear(Month& m) {
   if (!done.isEmpty()) m.step += QStringLiteral(": ") + done.join(QStringLiteral(", "));
 }
 
-// A late entry of the year before, found once the new year's first month
-// has postings (its books closed as they stand when none is yet): the
-// year-end steps the program names as due run in their order, then the
-// year before closed and the new year's openings forwarded again, as the
-// year-end window runs them. Both are taken: the opening rests on the
-// year before's last month, whatever the new year's months have posted.
+// The year-end close and the forwarding run again, as after a late entry
+// of the year before, once the new year's first month has postings (a
+// book of it closed first when none is yet): the year-end steps the
+// program names as due run in their order, then the year before closed
+// and the new year's openings forwarded again, as the year-end window
+// runs them. Both are taken: the opening rests on the year before's last
+// month, whatever the new year's months have posted.
 void yearClosedAndForwardedAgain(Month& m) {
   if (m.years == Years::AfterTheDemo || Month::clerk) return;
   const int year = m.yearOf(m.first);
@@ -342,12 +343,12 @@ void yearClosedAndForwardedAgain(Month& m) {
     closeBookOf(m, m.period(), book);
     m.step += QStringLiteral("; the %1 book of %2 closed first").arg(book, m.period());
   }
-  QStringList ran;
   try {
     for (const database::YearStep& due : database::yearStepsDue(m.c())) {
+      m.step += (due.close ? QStringLiteral("; due first: the close of %1") : QStringLiteral("; due first: the forwarding of %1"))
+                    .arg(due.year);
       if (due.close) m.c().Call(QStringLiteral("sp_YearEndClose"), {QString::number(due.year.toInt() + 1), app::RetainedEarning});
       else m.c().Call(QStringLiteral("sp_PostForwardedBal"), {due.year});
-      ran << (due.close ? QStringLiteral("close of %1") : QStringLiteral("forwarding of %1")).arg(due.year);
     }
     m.c().Call(QStringLiteral("sp_YearEndClose"), {named, app::RetainedEarning});
     m.c().Call(QStringLiteral("sp_PostForwardedBal"), {named});
@@ -356,7 +357,6 @@ void yearClosedAndForwardedAgain(Month& m) {
     unexpectedAnswer(QStringLiteral("the year-end close of %1 and the forwarding of %2 refused: %3")
                          .arg(QString::number(year - 1), named, e.description()));
   }
-  if (!ran.isEmpty()) m.step += QStringLiteral("; due first: ") + ran.join(QStringLiteral(", "));
 }
 
 // A line found late for the year before the first year kept (its opening
