@@ -171,6 +171,7 @@ CRASH = re.compile(r"^FAIL!\s+:\s+TestRandomMonth::monthKeepsTheBooksRules\(\)\s
 UNPLAYED = re.compile(r"^FAIL!\s+:\s+TestRandomMonth::everyWriterIsPlayed\(\)\s*(\d+) writers never played")
 STEP = re.compile(r"TestRandomMonth::monthKeepsTheBooksRules\(seed (\d+)\)\s+step (\S+) starts: (.*)$")
 PASSED = re.compile(r"^PASS\s+:\s+TestRandomMonth::monthKeepsTheBooksRules\(seed (\d+)\)")
+TOTALS = re.compile(r"^Totals:\s")
 SIGNAL = re.compile(r"Received signal (\d+)(?: \((\w+)\))?")
 COVERAGE = "fixed seeds, coverage"
 
@@ -179,15 +180,16 @@ COVERAGE = "fixed seeds, coverage"
 SILENCE = 300
 
 
-def first_fixed_seed():
-    """The first of the fixed seeds CTest plays (tests/program/tst_randomMonth.cpp)."""
+def fixed_seeds():
+    """The fixed seeds CTest plays (tests/program/tst_randomMonth.cpp)."""
     path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "program", "tst_randomMonth.cpp")
     with open(path, encoding="utf-8") as f:
-        m = re.search(r"QList<quint64> seeds\{(\d+)", f.read())
-    return int(m.group(1)) if m else 1
+        m = re.search(r"QList<quint64> seeds\{([\d,\s]+)\}", f.read())
+    return [int(s) for s in m.group(1).split(",")] if m else [1]
 
 
-FIRST_FIXED_SEED = first_fixed_seed()
+FIXED_SEEDS = fixed_seeds()
+FIRST_FIXED_SEED = FIXED_SEEDS[0]
 
 
 SPARE = {}
@@ -202,15 +204,17 @@ def signal_name(number):
 
 class Reading:
     """What the lines printed so far tell: the first month broken, the
-    coverage check failed, or the month that crashed or hung, as (seed or
-    COVERAGE, why); and how many months passed, the seed and the step the
-    program was last in."""
+    coverage check failed, the month that crashed or hung, or the program
+    that ended early (without QtTest's totals, or with fewer months passed
+    than the `asked` it was to play), as (seed or COVERAGE, why); and how
+    many months passed, the seed and the step the program was last in."""
 
-    def __init__(self, first_seed):
+    def __init__(self, first_seed, asked=None, fixed=False):
         self.first_seed, self.crashed, self.unplayed, self.found = first_seed, None, None, None
         self.seed, self.step, self.signal, self.passed = None, None, None, 0
         self.ended = None  # "exited", "hung" or "timeout", with the exit status
         self.status, self.silence = None, SILENCE
+        self.asked, self.fixed, self.totals, self.started = asked, fixed, False, []
 
     def take(self, line):
         """Reads a line; True once a finding ends the run."""
@@ -222,6 +226,10 @@ class Reading:
         s = STEP.search(line)
         if s:
             self.seed, self.step = int(s.group(1)), "%s (%s)" % (s.group(2), s.group(3).strip())
+            if self.seed not in self.started:
+                self.started.append(self.seed)
+        if TOTALS.match(line):
+            self.totals = True
         p = PASSED.match(line)
         if p:
             self.passed += 1
@@ -259,6 +267,26 @@ class Reading:
             why = "%s (%s)" % (why, self.crashed) if why else self.crashed
         return why
 
+    def played(self):
+        """The seeds the program began, beside those it was to play: "seeds
+        1–7 of 80 played", "fixed seeds 7, 44 of 6 played"."""
+        asked = " of %d" % self.asked if self.asked is not None else ""
+        if not self.started:
+            return "no seed%s played" % asked
+        if self.fixed:
+            return "fixed seeds %s%s played" % (", ".join(str(s) for s in self.started), asked)
+        if len(self.started) == 1:
+            return "seed %d%s played" % (self.started[0], asked)
+        return "seeds %d\u2013%d%s played" % (self.started[0], self.started[-1], asked)
+
+    def early(self):
+        """A program that exited well before its months were played: no
+        totals (something ended it in the middle, std::exit(0) in a step),
+        or fewer months passed than asked."""
+        if self.ended != "exited" or self.status != 0:
+            return False
+        return not self.totals or (self.asked is not None and self.passed < self.asked)
+
     def finding(self):
         if self.found is None and self.unplayed is not None:
             return COVERAGE, "every writer played: %s never played" % self.unplayed[0]
@@ -272,7 +300,19 @@ class Reading:
             return self.first_seed, ("the month could not start: " + self.crashed)[:120]
         if self.found is None and self.ending():
             return self.seed or self.first_seed, ("crashed: %s" % self.ending())[:120]
+        if self.found is None and self.early():
+            where = self.where() if self.step else (" after seed %d" % self.seed if self.seed else "")
+            return self.seed or self.first_seed, shortened("ended early" + where,
+                                                           ": status 0, %s" % self.played())
         return self.found
+
+
+def shortened(head, tail, width=120):
+    """head + tail within width, the head cut (a step's long words) so that
+    the tail (what the run played) is kept whole."""
+    if len(head) + len(tail) <= width:
+        return head + tail
+    return head[:max(0, width - len(tail) - 2)] + "\u2026)" + tail
 
 
 def read_until(cmd, cwd, env, timeout, reading, silence=None):
@@ -330,11 +370,33 @@ def play(scratch, engine, env_extra, timeout, exe=None, coverage=False, reading=
     exe = exe or os.path.join(scratch, BUILD, "tests", "program", "tst_program")
     first = int(env_extra.get("ORVANTA_RANDOM_SEED") or env_extra.get("ORVANTA_RANDOM_FIRST") or FIRST_FIXED_SEED)
     reading = reading or Reading(first)
+    if reading.asked is None:
+        reading.asked, reading.fixed = months_asked(env_extra)
     functions = ["monthKeepsTheBooksRules"] + (["everyWriterIsPlayed"] if coverage else [])
     if read_until([exe] + functions, os.path.join(scratch, BUILD), env, timeout, reading, silence):
         print("  stopped after %d s without a finding (%d months played)" % (timeout, reading.passed),
               file=sys.stderr)
     return reading.finding()
+
+
+def months_asked(env_extra):
+    """How many months the program is to play with these settings, and
+    whether they are fixed seeds."""
+    if env_extra.get("ORVANTA_RANDOM_SEED"):
+        return 1, False
+    if env_extra.get("ORVANTA_RANDOM_MONTHS"):
+        return int(env_extra["ORVANTA_RANDOM_MONTHS"]), False
+    fixed = env_extra.get("ORVANTA_RANDOM_FIXED")
+    if fixed:
+        count = 0
+        for part in fixed.split(","):
+            if "-" in part:
+                lo, hi = part.split("-", 1)
+                count += int(hi) - int(lo) + 1
+            elif part.strip():
+                count += 1
+        return count, True
+    return len(FIXED_SEEDS), True
 
 
 def tree_hash(scratch):
@@ -398,17 +460,18 @@ def first_caught(scratch, engine, seeds, timeout, clean):
     if fixed.ended == "timeout":
         return None, "timeout (%d s) used up in the fixed seeds: %d played, no long-run seed" % (timeout, fixed.passed)
     first, spared, played = 1, [], 0
+    used_up = "timeout (%d s) used up: %d fixed and %d of %d long-run seeds played"
     while first <= seeds:
         left = timeout - int(time.time() - began)
         if left <= 0:
-            return None, "timeout (%d s) used up: %d of %d long-run seeds played" % (timeout, played, seeds)
+            return None, used_up % (timeout, fixed.passed, played, seeds)
         reading = Reading(first)
         found = play(scratch, engine, {"ORVANTA_RANDOM_MONTHS": str(seeds - first + 1),
                                        "ORVANTA_RANDOM_FIRST": str(first)}, left, reading=reading)
         played += reading.passed
         if not found:
             if reading.ended == "timeout":
-                return None, "timeout (%d s) used up: %d of %d long-run seeds played" % (timeout, played, seeds)
+                return None, used_up % (timeout, fixed.passed, played, seeds)
             break
         played += 1
         if not clean.breaks(found[0], False):
@@ -416,7 +479,12 @@ def first_caught(scratch, engine, seeds, timeout, clean):
         spared.append(found[0])
         print("  seed %d breaks without the fault too: not counted" % found[0], file=sys.stderr)
         first = found[0] + 1
-    return None, None
+    return None, SEEDS_PLAYED % (fixed.passed, played, seeds)
+
+
+# What a fault not caught played, in its rule cell (and caught.txt, until a
+# reason is written there by hand).
+SEEDS_PLAYED = "%d fixed and %d of %d long-run seeds played"
 
 
 def failing_tests(ctest_output):
@@ -476,8 +544,10 @@ NOT_PLAYED = ("needs fuzz", "does not apply", "does not build")
 
 def tool_written(reason):
     """A reason the tool wrote itself (a fault not played, a timeout used
-    up), which the next run replaces; any other was written by hand."""
-    return reason in NOT_PLAYED or reason.startswith("timeout (")
+    up, the seeds a fault not caught played), which the next run replaces;
+    any other was written by hand."""
+    return (reason in NOT_PLAYED or reason.startswith("timeout (")
+            or re.match(r"^\d+ fixed and \d+ of \d+ long-run seeds played$", reason) is not None)
 
 
 def caught_lines(lines, rows):

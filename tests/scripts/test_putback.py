@@ -2,8 +2,9 @@
 """The put-back tool's own parts (scripts/putback.py): ctest's list of
 failing entries, the test programs a selection runs, caught.txt's lines, a
 patch that needs fuzz, the months' output read with a timeout, a month that
-crashes or hangs, a timeout used up before the seeds, and the clean build
-checked against the scratch's tree."""
+crashes or hangs, a month that ends early, a timeout used up before the
+seeds, the seeds a fault not caught played, and the clean build checked
+against the scratch's tree."""
 
 import os
 import shutil
@@ -102,6 +103,33 @@ Totals: 2 passed, 1 failed, 0 skipped, 0 blacklisted, 12ms
 terminate called after throwing an instance of 'orv::AppError'
 Received signal 6 (SIGABRT)
          [Non-test] function time: 4ms, total time: 12ms
+"""
+
+
+# The same month's run ending with exit status 0 while a step plays (a
+# std::exit(0) in the program), after the seeds before it passed: QtTest
+# prints no totals. And a run that ends as QtTest ends, totals and all, but
+# played only two of the months it was asked for.
+QTEST_LONG_RUN = """\
+********* Start testing of TestRandomMonth *********
+Config: Using QtTest library 6.4.2, Qt 6.4.2 (x86_64-little_endian-lp64 shared (dynamic) release build; by GCC 12.2.0), debian 12
+PASS   : TestRandomMonth::initTestCase()
+""" + "".join(
+    "QINFO  : TestRandomMonth::monthKeepsTheBooksRules(seed %d) step 1 starts: AP voucher\n"
+    "PASS   : TestRandomMonth::monthKeepsTheBooksRules(seed %d)\n" % (s, s) for s in range(1, 7)) + """\
+QINFO  : TestRandomMonth::monthKeepsTheBooksRules(seed 7) step 0 starts: the month's hospital made
+QINFO  : TestRandomMonth::monthKeepsTheBooksRules(seed 7) step 35 starts: hospital discharge
+"""
+QTEST_TWO_OF_MANY = """\
+********* Start testing of TestRandomMonth *********
+PASS   : TestRandomMonth::initTestCase()
+QINFO  : TestRandomMonth::monthKeepsTheBooksRules(seed 1) step 1 starts: AP voucher
+PASS   : TestRandomMonth::monthKeepsTheBooksRules(seed 1)
+QINFO  : TestRandomMonth::monthKeepsTheBooksRules(seed 2) step 1 starts: AP voucher
+PASS   : TestRandomMonth::monthKeepsTheBooksRules(seed 2)
+PASS   : TestRandomMonth::cleanupTestCase()
+Totals: 4 passed, 0 failed, 0 skipped, 0 blacklisted, 5012ms
+********* Finished testing of TestRandomMonth *********
 """
 
 
@@ -244,8 +272,9 @@ class CrashesAndHangs(Folder):
         # The fixed seeds pass at once; the long run passes a seed every
         # tenth of a second and would play 80 in eight.
         self.program(
-            'if [ -z "$ORVANTA_RANDOM_FIRST" ]; then echo "PASS   : TestRandomMonth::monthKeepsTheBooksRules(seed 7)"; '
-            'exit 0; fi\n'
+            'if [ -z "$ORVANTA_RANDOM_FIRST" ]; then for s in %s; do '
+            'echo "PASS   : TestRandomMonth::monthKeepsTheBooksRules(seed $s)"; done; echo "Totals: 8 passed"; exit 0; fi\n'
+            % " ".join(str(s) for s in putback.FIXED_SEEDS) +
             'i=$ORVANTA_RANDOM_FIRST; while :; do '
             'echo "QINFO  : TestRandomMonth::monthKeepsTheBooksRules(seed $i) step 1 starts: a voucher saved"; '
             'sleep 0.1; echo "PASS   : TestRandomMonth::monthKeepsTheBooksRules(seed $i)"; i=$((i+1)); done\n',
@@ -257,8 +286,69 @@ class CrashesAndHangs(Folder):
 
         seed, why = putback.first_caught(self.dir, "sqlite", 80, 2, NeverBreaks())
         self.assertIsNone(seed)
-        self.assertRegex(why, r"^timeout \(2 s\) used up: \d+ of 80 long-run seeds played$")
+        self.assertRegex(why, r"^timeout \(2 s\) used up: %d fixed and \d+ of 80 long-run seeds played$" % len(putback.FIXED_SEEDS))
         self.assertNotRegex(why, r": 0 of ")
+
+
+class EarlyEnds(Folder):
+    """A month that ends before its totals, or plays fewer months than
+    asked, is caught at its seed with the seeds it played; a fault not
+    caught says how many fixed and long-run seeds it played."""
+
+    def program(self, script, path="fake"):
+        os.makedirs(os.path.join(self.dir, putback.BUILD), exist_ok=True)
+        return self.write(path, "#!/bin/sh\n" + script, 0o755)
+
+    def printing(self, text):
+        return "cat <<'EOF'\n%sEOF\n" % text
+
+    def test_an_early_end_is_caught_at_its_seed(self):
+        long_run = {"ORVANTA_RANDOM_MONTHS": "80", "ORVANTA_RANDOM_FIRST": "1"}
+        cases = [
+            ("status 0 in the middle of a step, long run", QTEST_LONG_RUN, long_run,
+             (7, "ended early in step 35 (hospital discharge): status 0, seeds 1\u20137 of 80 played")),
+            ("status 0 in the middle of a step, fixed seeds", QTEST_START, {},
+             (44, "ended early in step 2 (a debit memo of a voucher and a credit): status 0, "
+                  "fixed seeds 7, 44 of %d played" % len(putback.FIXED_SEEDS))),
+            ("totals, but two months of 80", QTEST_TWO_OF_MANY, long_run,
+             (2, "ended early after seed 2: status 0, seeds 1\u20132 of 80 played")),
+            ("totals and every month asked", QTEST_TWO_OF_MANY, {"ORVANTA_RANDOM_MONTHS": "2"}, None),
+        ]
+        for what, text, env, found in cases:
+            with self.subTest(what):
+                month = self.program(self.printing(text) + "exit 0\n")
+                self.assertEqual(putback.play(self.dir, "sqlite", env, 20, month), found)
+
+    def test_a_long_step_is_cut_not_the_seeds_played(self):
+        month = self.program(self.printing(QTEST_LONG_RUN.replace("hospital discharge", "x" * 200)) + "exit 0\n")
+        seed, why = putback.play(self.dir, "sqlite", {"ORVANTA_RANDOM_MONTHS": "80"}, 20, month)
+        self.assertEqual(seed, 7)
+        self.assertLessEqual(len(why), 120)
+        self.assertTrue(why.endswith("): status 0, seeds 1\u20137 of 80 played"), why)
+
+    def test_a_fault_not_caught_says_the_seeds_it_played(self):
+        # Every month passes: the fixed seeds, then 80 long-run seeds.
+        self.program(
+            'if [ -z "$ORVANTA_RANDOM_FIRST" ]; then for s in %s; do '
+            'echo "PASS   : TestRandomMonth::monthKeepsTheBooksRules(seed $s)"; done; echo "Totals: 8 passed"; exit 0; fi\n'
+            'i=$ORVANTA_RANDOM_FIRST; while [ $i -le 80 ]; do '
+            'echo "PASS   : TestRandomMonth::monthKeepsTheBooksRules(seed $i)"; i=$((i+1)); done\n'
+            'echo "Totals: 82 passed"\n' % " ".join(str(s) for s in putback.FIXED_SEEDS),
+            os.path.join(putback.BUILD, "tests", "program", "tst_program"))
+
+        class NeverBreaks:
+            def breaks(self, seed, fixed):
+                return False
+
+        seed, why = putback.first_caught(self.dir, "sqlite", 80, 60, NeverBreaks())
+        self.assertIsNone(seed)
+        self.assertEqual(why, "%d fixed and 80 of 80 long-run seeds played" % len(putback.FIXED_SEEDS))
+        # caught.txt keeps it until the next run, a reason written by hand for good.
+        row = putback.Row("a", "", "NOT caught", "", why, "", "")
+        after = putback.caught_lines({"b": "b\t\t\tno step reaches it"}, [row, row._replace(name="b")])
+        self.assertEqual(after, {"a": "a\t\t\t" + why, "b": "b\t\t\tno step reaches it"})
+        self.assertEqual(putback.caught_lines(after, [row._replace(rule="6 fixed and 20 of 20 long-run seeds played")])["a"],
+                         "a\t\t\t6 fixed and 20 of 20 long-run seeds played")
 
 
 class CleanBuild(Folder):

@@ -249,6 +249,10 @@ struct Month {
   // put to the book ("kind day"), or retrieved (by kind).
   QMap<QString, QMap<QString, QString>> retailBooked;
   QMap<int, QMap<QString, QString>> retailRetrieved;
+  // Every issuance line ("number|line", of both kinds) of a day as it stood
+  // when its cost of sales was put to the book ("11 day"), or retrieved.
+  QMap<QString, QStringList> issuedBooked;
+  QStringList issuedRetrieved;
   // The account each company's share of each admission ("IDNum|company")
   // was debited to by its discharge day's batch, as the bill and the links
   // stood when the day was put to the book ("2 day"), or retrieved.
@@ -639,6 +643,7 @@ void adjustedCheckAgain(Month& m);
 void manualCheck(Month& m);
 void closeBookOf(Month& m, const QString& period, const QString& book);
 void reopenClosedYear(Month& m);
+void yearClosedAndForwardedAgain(Month& m);
 void lateLineBeforeFirstYear(Month& m);
 void accountRegrouped(Month& m);
 void fiscalYearChanged(Month& m);
@@ -885,6 +890,8 @@ Verdict feeWithholdingIsTheAccount(Month& m);
 Verdict pfVoucherIsItsFees(Month& m);
 QList<qint64> throughRound2(__int128 numerator, __int128 denominator);
 Verdict feeTaxOnThePartBeforeVat(Month& m);
+db::Recordset withholdingDetailOf(Month& m);
+Verdict feePapersOnTheFeesOwnFigures(Month& m);
 
 // The hospital's other upload kinds (rules) (RulesUploadKinds.cpp)
 
@@ -892,6 +899,7 @@ QMap<QString, Currency> uploadBatchFigures(Month& m, const QString& kinds, const
 Verdict batchesAreTheirDays(Month& m, const QMap<QString, Currency>& batches, const QString& what);
 Verdict issuanceCostRelievedOnce(Month& m);
 Verdict otherUploadsAreTheirDays(Month& m);
+Verdict costOfSalesIsTheRetailIssuances(Month& m);
 Verdict uploadsOnTheirLinksAccounts(Month& m);
 
 // Checks undone and closed years: rules (RulesChecksAndYears.cpp)
@@ -984,6 +992,7 @@ QSet<QString> receivableAccounts(Month& m);
 QMap<QString, Currency> collectionReceivables(Month& m, const QDate& on, bool pharmacy);
 Currency paidBeforeDischarge(Month& m, const QString& patient, const QDate& discharged);
 QMap<QString, QString> retailLinesOf(Month& m, const QDate& on);
+QStringList issuedLinesOf(Month& m, const QDate& on);
 QMap<QString, QString> dischargeSharesOf(Month& m, const QDate& on);
 QString receivableOfCharge(Month& m, const QDate& charged, const QVariant& discharged);
 Verdict arPatientsOver(Month& m, const QDate& from, const QDate& to);
@@ -1000,6 +1009,7 @@ Verdict inventoryAccountsAreTheirUploads(Month& m);
 void receivablePaidAroundDischarge(Month& m);
 void issuanceKindsOfTwoDays(Month& m);
 void retailLinkMovedBeforeCostOfSales(Month& m);
+void costOfSalesOfAMixedDay(Month& m);
 void assetDeliveryOffTheRate(Month& m);
 void receivableChangedAfterItsDischarge(Month& m);
 void paymentCancelledAfterItsMonth(Month& m);

@@ -208,8 +208,7 @@ Verdict withholdingIsTheAccount(Month& m) {
       return v;
   }
   withheld += booksCredited(m, QStringLiteral("2034"), {"AP", "CD", "AR", "CR", "JV"});
-  const db::Recordset detail = m.c().Call(QStringLiteral("sp_Report_WTaxDetail"),
-                                        {m.period(), QStringLiteral("2031"), QString(), QStringLiteral("ALL")});
+  const db::Recordset detail = withholdingDetailOf(m);
   for (auto r = detail; !r.Eof(); r.MoveNext())
     if (!tieout::withheldIsBaseTimesRate(r.Money(QStringLiteral("Base")), r.Value(QStringLiteral("Rate")).toLongLong(),
                                          r.Money(QStringLiteral("Withheld"))))

@@ -117,6 +117,65 @@ Verdict feeTaxOnThePartBeforeVat(Month& m) {
   return std::nullopt;
 }
 
+// The withholding working paper of the month, all accounts (read by
+// several rules in a round; kept while nothing it read is written).
+db::Recordset withholdingDetailOf(Month& m) {
+  const auto read = [&] {
+    return m.c().Call(QStringLiteral("sp_Report_WTaxDetail"), {m.period(), QStringLiteral("2031"), QString(), QStringLiteral("ALL")});
+  };
+  if (schedule::Tracker* due = schedule::current())
+    return due->remembered(QStringLiteral("withholding detail"), std::function<db::Recordset()>(read));
+  return read();
+}
+
+// The tax papers take each doctors' fee of a PF voucher on its own
+// figures: its base the fee's part before VAT once its bank charge is
+// off (the fee less its bank charge over one plus its VAT rate, through
+// the worksheet's rounding), its rate the one the fee was taxed at, not
+// what the paper's tax over its base gives. Each row of the working paper
+// is a fee of its voucher by its tax (a cancellation's row the same,
+// signed against it); a readers' or hand-entered voucher's rows are not
+// these fees.
+Verdict feePapersOnTheFeesOwnFigures(Month& m) {
+  struct Fee {
+    QString receipt;
+    Currency amount, bankCharge, tax;
+    qint64 vatRate, taxRate;
+  };
+  QHash<QString, QList<Fee>> fees;  // PF voucher → its fees with tax
+  for (auto r = m.c().OpenRecordset(QStringLiteral("SELECT d.PFVoucher, d.ReceiptNum, d.Amount, COALESCE(d.BankCharge, 0), "
+                                                 "COALESCE(d.VatRate, 0), COALESCE(d.TaxRate, 0), d.Tax FROM "
+                                                 "PFVoucherDetails d JOIN PFVoucher v ON v.PFVoucher = d.PFVoucher WHERE "
+                                                 "COALESCE(v.VoucherType, 'PF') = 'PF' AND COALESCE(d.Tax, 0) <> 0"));
+       !r.Eof(); r.MoveNext())
+    fees[r.Text(0).trimmed()] << Fee{r.Text(1).trimmed(), r.Money(2), r.Money(3), r.Money(6), r.Int(4), r.Int(5)};
+  if (fees.isEmpty()) return std::nullopt;
+  for (auto r = withholdingDetailOf(m); !r.Eof(); r.MoveNext()) {
+    const auto own = fees.constFind(r.Text(QStringLiteral("DocNo")).trimmed());
+    if (own == fees.constEnd()) continue;
+    const Currency base = r.Money(QStringLiteral("Base")), withheld = r.Money(QStringLiteral("Withheld"));
+    const qint64 rate = r.Value(QStringLiteral("Rate")).toLongLong();
+    const qint64 sign = withheld < Currency() ? -1 : 1;
+    QStringList worked;
+    bool found = false;
+    for (const Fee& f : *own) {
+      if (f.tax.raw() != sign * withheld.raw()) continue;
+      const QList<qint64> before = throughRound2(__int128((f.amount - f.bankCharge).raw()) * 1000000, __int128(1000000) + f.vatRate);
+      if (before.contains(sign * base.raw()) && rate == f.taxRate) found = true;
+      worked << QStringLiteral("%1 x %2 % (receipt %3: fee %4, bank charge %5, VAT %6 %)")
+                    .arg(text(Currency::fromRaw(sign * before.first())))
+                    .arg(double(f.taxRate) / 10000.0)
+                    .arg(f.receipt, text(f.amount), text(f.bankCharge))
+                    .arg(double(f.vatRate) / 10000.0);
+    }
+    if (!found && !worked.isEmpty())
+      return Broken{QStringLiteral("withholding paper's row of fee voucher %1 withholding %2: base x rate / the fee's own")
+                        .arg(r.Text(QStringLiteral("DocNo")).trimmed(), text(withheld)),
+                    QStringLiteral("%1 x %2 %").arg(text(base)).arg(double(rate) / 10000.0), worked.join(QStringLiteral("; "))};
+  }
+  return std::nullopt;
+}
+
 // Each reading the last Readers Fee retrieval staged (not paid, without
 // the billing system's fee) is worth its part of its exam's lines (the
 // staged base among the exam's readings) at its item's own share when the

@@ -79,8 +79,7 @@ Verdict cdAlphalistOnTheBase(Month& m) {
   const Currency alphalist = tieout::sumColumn(
       m.c().Call(QStringLiteral("sp_Report_WTaxAlphaList"), {m.period(), m.period(), QString()}), QStringLiteral("Gross"));
   Currency base;
-  for (auto r = m.c().Call(QStringLiteral("sp_Report_WTaxDetail"), {m.period(), QStringLiteral("2031"), QString(), QStringLiteral("ALL")});
-       !r.Eof(); r.MoveNext())
+  for (auto r = withholdingDetailOf(m); !r.Eof(); r.MoveNext())
     if (m.c().Scalar(QStringLiteral("SELECT 1 FROM CDB WHERE CVNo = ?"), {r.Text(QStringLiteral("DocNo"))}).isValid())
       base += r.Money(QStringLiteral("Base"));
   return differ(QStringLiteral("CD alphalist's income / working paper's base of CD documents"), alphalist, base);

@@ -714,6 +714,12 @@ QList<IssuanceLine> issuanceLinesOf(Month& m, const QDate& on) {
   return out;
 }
 
+QStringList issuedLinesOf(Month& m, const QDate& on) {
+  QStringList out;
+  for (const IssuanceLine& l : issuanceLinesOf(m, on)) out << l.key;
+  return out;
+}
+
 QMap<QString, QString> retailLinesOf(Month& m, const QDate& on) {
   QMap<QString, QString> out;
   for (const IssuanceLine& l : issuanceLinesOf(m, on))

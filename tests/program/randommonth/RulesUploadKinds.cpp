@@ -70,6 +70,35 @@ Verdict otherUploadsAreTheirDays(Month& m) {
                              QStringLiteral("payroll debited"));
 }
 
+// Each live cost of sales takes the cost of its day's retail issuances
+// alone: the lines of the day as they stood when it was put to the book,
+// those the hospital marks retail, at their cost; a consumption issuance
+// of the same day is no sale.
+Verdict costOfSalesIsTheRetailIssuances(Month& m) {
+  if (m.issuedBooked.isEmpty()) return std::nullopt;
+  for (auto b = m.c().OpenRecordset(QStringLiteral("SELECT h.BatchDate, COALESCE(SUM(d.Debit), 0), COALESCE(SUM(d.Credit), 0) "
+                                                 "FROM JV h JOIN JVDT d ON d.Batch = h.Batch WHERE h.Cancelled = 0 AND "
+                                                 "h.BatchType = '11' AND h.BatchDate >= ? GROUP BY h.Batch, h.BatchDate "
+                                                 "ORDER BY 1"),
+                                  {m.first});
+       !b.Eof(); b.MoveNext()) {
+    const QDate on = dayOf(b.Value(0));
+    const auto noted = m.issuedBooked.constFind(bookedKey(11, on));
+    if (noted == m.issuedBooked.constEnd()) continue;
+    Currency retail;
+    for (auto r = m.c().OpenRecordset(QStringLiteral("SELECT IssuanceNum, LineNo, COALESCE(Amount, 0) FROM INVENTORY.tbInvIssuance "
+                                                   "WHERE IssueDate >= ? AND IssueDate < ? AND COALESCE(IsRetail, 0) = 1"),
+                                      {on, on.addDays(1)});
+         !r.Eof(); r.MoveNext())
+      if (noted->contains(r.Text(0).trimmed() + u'|' + QString::number(r.Int(1)))) retail += centavos(r.Money(2).raw());
+    if (auto v = differ(QStringLiteral("cost of sales of %1: cost debited / its retail issuances").arg(day(on)), b.Money(1), retail))
+      return v;
+    if (auto v = differ(QStringLiteral("cost of sales of %1: stock credited / its retail issuances").arg(day(on)), b.Money(2), retail))
+      return v;
+  }
+  return std::nullopt;
+}
+
 // Each live batch of the discharges and the payroll books its day on the
 // accounts (and cost centers) the links named when the day was put to the
 // book (or retrieved, for the day the window held), account by account.

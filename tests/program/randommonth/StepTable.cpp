@@ -124,6 +124,8 @@ const StepKind kStepsTable[] = {
     {"a receivable paid on account around its discharge", 2, receivablePaidAroundDischarge},
     {"retail and consumption issuances of two days, one not yet linked", 1, issuanceKindsOfTwoDays},
     {"a retail link moved between the retail issuance and its cost of sales", 1, retailLinkMovedBeforeCostOfSales},
+    {"retail and consumption issuances of one day put to the book, then its cost of sales", 2, costOfSalesOfAMixedDay,
+     false, true},
     {"a fixed-asset delivery whose VAT is off the rate", 1, assetDeliveryOffTheRate},
     {"a receivable changed after its discharge: the company re-linked, a line after the discharge", 2,
      receivableChangedAfterItsDischarge, false, true},
@@ -161,6 +163,10 @@ const StepKind kStepsTable[] = {
     // applied past what its delivery owes.
     {"the month's reconciliation saved before its end", 2, monthReconciled, false, true},
     {"an advance applied whole to a delivery that owes less", 1, advanceAboveTheInvoice, false, true},
+    // A late entry of the year before, once the new year's first month has
+    // postings (the next January's months and the fiscal years' from April).
+    {"the year before closed and the new year forwarded again after the new year's postings", 3,
+     yearClosedAndForwardedAgain, false, true},
     // Amounts to pay typed in a window that takes them.
     {"debit memo window paying part of a voucher and of a credit memo", 2, debitMemoOfAVoucherAndACredit, true, true},
 };

@@ -325,6 +325,40 @@ void reopenClosedYear(Month& m) {
   if (!done.isEmpty()) m.step += QStringLiteral(": ") + done.join(QStringLiteral(", "));
 }
 
+// The year-end close and the forwarding run again, as after a late entry
+// of the year before, once the new year's first month has postings (a
+// book of it closed first when none is yet): the year-end steps the
+// program names as due run in their order, then the year before closed
+// and the new year's openings forwarded again, as the year-end window
+// runs them. Both are taken: the opening rests on the year before's last
+// month, whatever the new year's months have posted.
+void yearClosedAndForwardedAgain(Month& m) {
+  if (m.years == Years::AfterTheDemo || Month::clerk) return;
+  const int year = m.yearOf(m.first);
+  if (m.yearStart(year) != m.first) return;
+  const QString named = QString::number(year);
+  m.is(QStringLiteral("close %1 and forward %2 again, %3 posted").arg(QString::number(year - 1), named, m.period()));
+  if (!m.c().Scalar(QStringLiteral("SELECT 1 FROM GL WHERE Period = ? AND BatchType NOT IN ('FB', 'YC')"), {m.period()}).isValid()) {
+    const QString book = QStringList{"AP", "CD", "JV", "CR"}[m.between(0, 3)];
+    closeBookOf(m, m.period(), book);
+    m.step += QStringLiteral("; the %1 book of %2 closed first").arg(book, m.period());
+  }
+  try {
+    for (const database::YearStep& due : database::yearStepsDue(m.c())) {
+      m.step += (due.close ? QStringLiteral("; due first: the close of %1") : QStringLiteral("; due first: the forwarding of %1"))
+                    .arg(due.year);
+      if (due.close) m.c().Call(QStringLiteral("sp_YearEndClose"), {QString::number(due.year.toInt() + 1), app::RetainedEarning});
+      else m.c().Call(QStringLiteral("sp_PostForwardedBal"), {due.year});
+    }
+    m.c().Call(QStringLiteral("sp_YearEndClose"), {named, app::RetainedEarning});
+    m.c().Call(QStringLiteral("sp_PostForwardedBal"), {named});
+  } catch (const AppError& e) {
+    if (!e.isRefusal()) throw;
+    unexpectedAnswer(QStringLiteral("the year-end close of %1 and the forwarding of %2 refused: %3")
+                         .arg(QString::number(year - 1), named, e.description()));
+  }
+}
+
 // A line found late for the year before the first year kept (its opening
 // entered as beginning balances): a journal voucher dated in that year,
 // its month closed, and the year-end close and the forwarding run again as

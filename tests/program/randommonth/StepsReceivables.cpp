@@ -317,6 +317,32 @@ void retailLinkMovedBeforeCostOfSales(Month& m) {
   if (m.chance(50)) moveRetail(first);
 }
 
+// A day the hospital both sells medicines (retail) and uses supplies
+// (consumption), the day's issuances put to the book (both kinds at once,
+// or each on its own), then its cost of sales: which is of the retail
+// issuances alone, and once the retail issuances are in the book is taken
+// (a closed month apart).
+void costOfSalesOfAMixedDay(Month& m) {
+  const QDate on = dayWithin(m, m.first, m.today);
+  const QString sold = QStringLiteral("RS-%1").arg(m.serial()), used = QStringLiteral("RC-%1").arg(m.serial());
+  const Currency sale = m.amount(3000), use = m.amount(3000);
+  const bool together = m.chance(50);
+  m.is(QStringLiteral("the hospital sells %1 of medicines (%2) and uses %3 of supplies (%4) on %5; the issuances put to "
+                      "the book %6, then the cost of sales")
+           .arg(sold, text(sale), used, text(use), day(on),
+                together ? QStringLiteral("both at once") : QStringLiteral("retail and consumption")));
+  issue(m, sold, on, QStringLiteral("PHA"), QStringLiteral("MED-001"), true, sale);
+  issue(m, used, on, QStringLiteral("CSR"), QStringLiteral("SUP-001"), false, use);
+  if (together) {
+    if (!putDay(m, 8, on).isEmpty()) return;
+  } else if (!putDay(m, 13, on).isEmpty() || !putDay(m, 14, on).isEmpty()) {
+    return;
+  }
+  const QString refusal = putDay(m, 11, on);
+  if (!refusal.isEmpty() && !refusal.contains(QLatin1String(" is closed for ")))
+    unexpectedAnswer(QStringLiteral("the cost of sales of %1 refused once its issuances were in the book: %2").arg(day(on), refusal));
+}
+
 // A fixed-asset delivery whose VAT is not the rate's share of its amount,
 // as the supplier's invoice states it: the voucher books both as they stand.
 void assetDeliveryOffTheRate(Month& m) {

@@ -232,6 +232,7 @@ void noteRetrievedByAccount(Month& m, int kind, const QDate& on) {
   else m.retrievedTo.remove(kind);
   if (kind == 8 || kind == 13) m.retailRetrieved[kind] = retailLinesOf(m, on);
   if (kind == 2) m.sharesRetrieved = dischargeSharesOf(m, on);
+  if (kind == 11) m.issuedRetrieved = issuedLinesOf(m, on);
   if (kind == 2 || kind == 19) m.itemsRetrieved[kind] = itemsOfDay(m, kind, on);
 }
 
@@ -244,11 +245,13 @@ void noteBookedByAccount(Month& m, int kind, const QDate& on, bool retrieved) {
     else m.bookedTo.remove(k);
     if (kind == 8 || kind == 13) m.retailBooked[k] = retailLinesOf(m, on);
     if (kind == 2) m.sharesBooked[k] = dischargeSharesOf(m, on);
+    if (kind == 11) m.issuedBooked[k] = issuedLinesOf(m, on);
   } else {
     if (m.retrievedTo.contains(kind)) m.bookedTo[k] = m.retrievedTo.value(kind);
     else m.bookedTo.remove(k);
     if (kind == 8 || kind == 13) m.retailBooked[k] = m.retailRetrieved.value(kind);
     if (kind == 2) m.sharesBooked[k] = m.sharesRetrieved;
+    if (kind == 11) m.issuedBooked[k] = m.issuedRetrieved;
   }
 }
 
@@ -315,6 +318,9 @@ void putKindDayToTheBook(Month& m, const hospital::upload::UploadDay& u) {
   const auto sharesBefore = m.sharesBooked.constFind(key) == m.sharesBooked.constEnd()
                                 ? std::nullopt
                                 : std::optional<QMap<QString, QString>>(m.sharesBooked.value(key));
+  const auto issuedBefore = m.issuedBooked.constFind(key) == m.issuedBooked.constEnd()
+                                ? std::nullopt
+                                : std::optional<QStringList>(m.issuedBooked.value(key));
   noteBookedByAccount(m, u.kind, u.date, u.extract);
   QList<OpenItem> items = u.extract ? itemsOfDay(m, u.kind, u.date) : m.itemsRetrieved.value(u.kind);
   hospital::upload::PostedDay posted;
@@ -329,6 +335,8 @@ void putKindDayToTheBook(Month& m, const hospital::upload::UploadDay& u) {
     else m.retailBooked.remove(key);
     if (sharesBefore) m.sharesBooked[key] = *sharesBefore;
     else m.sharesBooked.remove(key);
+    if (issuedBefore) m.issuedBooked[key] = *issuedBefore;
+    else m.issuedBooked.remove(key);
     throw;
   }
   m.step += QStringLiteral(" = batch ") + (posted.batch.isEmpty() ? QStringLiteral("none") : posted.batch);
