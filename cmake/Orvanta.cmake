@@ -191,6 +191,20 @@ function(orvanta_test name)
       list(APPEND classes ${cls})
     endforeach()
   endforeach()
+  # The program's classes listed in ORVANTA_TESTS_ALONE, for its main(): run
+  # whole (no ORVANTA_TEST_CLASS), the program runs each of them in a process
+  # of its own, as its CTest entry does.
+  get_property(alone GLOBAL PROPERTY ORVANTA_TESTS_ALONE)
+  set(own_alone)
+  foreach(cls IN LISTS classes)
+    if(cls IN_LIST alone)
+      list(APPEND own_alone ${cls})
+    endif()
+  endforeach()
+  string(REPLACE ";" "," own_alone "${own_alone}")
+  file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${name}_alone.cpp
+       CONTENT "namespace orv::test {\nextern const char* const kClassesAlone;\nconst char* const kClassesAlone = \"${own_alone}\";\n}\n")
+  target_sources(${name} PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/${name}_alone.cpp)
   # With ORVANTA_TEST_GROUP (CI sets it) up to that many classes of the
   # program share one entry, run one after the other by one process: a test
   # process's start (loading Qt, its first connections) cost about a fifth of
@@ -199,7 +213,6 @@ function(orvanta_test name)
   # class's name still finds it. A class listed in the global property
   # ORVANTA_TESTS_ALONE keeps an entry of its own.
   if(ORVANTA_TEST_GROUP GREATER 1)
-    get_property(alone GLOBAL PROPERTY ORVANTA_TESTS_ALONE)
     set(grouped)
     set(group)
     set(count 0)

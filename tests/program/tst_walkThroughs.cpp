@@ -131,7 +131,8 @@ void TestWalkThroughs::feeAccountsOnTheSchedule() {
 // not approved, so a new check voucher's "Pay accounts payable vouchers"
 // refuses the payee, naming it (and the header VP-0001, not approved
 // either); approved in AP › "&Verify AP Voucher", it is listed there to
-// tick. (On a demo of its own: the approval is saved.)
+// tick; ticked, with the bank and then its category chosen, it is paid.
+// (On a demo of its own: the approval and the payment are saved.)
 void TestWalkThroughs::feeVoucherApprovedThenPaidByCheck() {
   test::DemoClerkFixture f;
   app::LoadHospitalSettings();
@@ -180,6 +181,37 @@ void TestWalkThroughs::feeVoucherApprovedThenPaidByCheck() {
   payDoctor();
   // Not ticked yet: nothing to pay on it until the clerk ticks it.
   QCOMPARE(listed, QStringList{fee + QStringLiteral("||DR. RAMON S. VILLANUEVA|03/12/2026||3,692.20|3,692.20|||2020")});
+  ORV_VERIFY_PROMPTS(f.prompts);
+
+  // Paid: ticked, the bank picked, saved once its category is chosen (the
+  // fee voucher has no payable type, so the box stays empty and the save
+  // stops there until one is).
+  f.prompts.clear();
+  f.prompts.answer(forms::vbOK).answer(forms::vbOK);
+  test::whenModal([&](QWidget* w) {
+    const auto fill = [w](const char* name, const QString& typed) {
+      auto* box = test::find<QLineEdit>(w, QString::fromLatin1(name));
+      box->setFocus(Qt::OtherFocusReason);
+      box->selectAll();
+      QTest::keyClicks(box, typed);
+      QTest::keyClick(box, Qt::Key_Tab);
+    };
+    fill("txtVendorID", QStringLiteral("D0001"));
+    auto* list = test::find<QTreeWidget>(w, QStringLiteral("lvwVoucher"));
+    list->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    fill("txtBank", QStringLiteral("1"));
+    test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption0")));
+    fill("txtCategoryID", QStringLiteral("7"));
+    test::click(test::find<QPushButton>(w, QStringLiteral("cmdOption0")));
+  });
+  forms::instance<disbursements::frmChkVoucherEntry>().NewEntryAP();
+  const QStringList said = f.prompts.messages();
+  QCOMPARE(said.mid(0, 1), QStringList{"Please select a category."});
+  QVERIFY2(said.value(1).startsWith(QLatin1String("Voucher successfully saved as ")), qPrintable(said.join(u'/')));
+  QCOMPARE(test::queryRows(f.c(), {qPrintable(QStringLiteral("SELECT p.Amount, d.VendorID FROM APCDB p JOIN CDB d ON "
+                                                             "d.CVNo = p.CVNo WHERE p.APVoucher = '%1'")
+                                                  .arg(fee))}),
+           QStringList{"36922000|D0001"});
   ORV_VERIFY_PROMPTS(f.prompts);
 }
 

@@ -607,6 +607,10 @@ void frmDebitMemo::tabVoucher_Click() {
 
 // ---------------------------------------------------------------- vouchers
 
+// The payee's vouchers to pay, and those the saved memo pays; the list is
+// open only when it has one. A new memo's payee with none is refused
+// (telling why) unless the memo may go on without vouchers; a saved memo
+// (tell false) loads whatever it has.
 bool frmDebitMemo::LoadVouchers(bool tell) {
   ui::ctlGrid* g = ui_.grdVoucher;
   emptyGrid(g);
@@ -641,7 +645,12 @@ bool frmDebitMemo::LoadVouchers(bool tell) {
     ui_.fraVoucher->setEnabled(true);
     return true;
   }
-  if (!tell || app::sw_wDirect.trimmed() == QLatin1String("1")) return true;
+  // A saved memo with nothing left to pay shows the list shut.
+  if (!tell) {
+    ui_.fraVoucher->setEnabled(false);
+    return true;
+  }
+  if (app::sw_wDirect.trimmed() == QLatin1String("1")) return true;
   ui_.fraVoucher->setEnabled(false);
   MsgBox(QStringLiteral("No APVoucher to pay. Please enter another!"));
   return false;
@@ -1065,7 +1074,6 @@ void frmDebitMemo::LoadCV(const LoadedDebitMemo& memo) {
   LoadedVendorID = e.vendorID;
   if (BankID != 0) ui_.txtBank->setText(memo.bankName);
   LoadVouchers(false);
-  ui_.fraVoucher->setEnabled(true);
 
   ui::ctlGrid* inv = ui_.grdInvoice;
   emptyGrid(inv);

@@ -273,7 +273,8 @@ void frmEntPeriod::cmdOption0_Click() {
 }
 
 // Closing the AP or CD month, or posting the month's beginning balances;
-// the question and the answer name the book (or the balances) and the month.
+// the question names the book (or the balances) and the month, and so does
+// a closing's answer; the posting answers "The month has been closed.".
 // The question frames No: an Enter closes nothing.
 void frmEntPeriod::closeStep() {
   const QString month = entPeriodMonthText(app::SelectedPeriod);
@@ -292,7 +293,7 @@ void frmEntPeriod::closeStep() {
                                   DBConnection().Call(QString::fromLatin1(procedure), {app::SelectedPeriod, app::UserCode});
                                 }))
     return;
-  MsgBox(option_ == 23 ? QStringLiteral("The beginning balances of %1 have been posted.").arg(month)
+  MsgBox(option_ == 23 ? QStringLiteral("The month has been closed.")
                        : QStringLiteral("The %1 book for %2 has been closed.").arg(book, month),
          forms::vbInformation);
   tellChangedYearEnd(app::SelectedPeriod);

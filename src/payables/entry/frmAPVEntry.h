@@ -126,6 +126,7 @@ class frmAPVEntry : public forms::Form {
   VoucherEntry entryFromForm() const;
   bool Save_Routine();
   void cmdOption1_Click();
+  void focusNumber();
   void cmdOption3_Click();
   void cmdOption4_Click();
   bool confirmDiscard();

@@ -15,6 +15,7 @@
 #include "payables/processing/data/ProcessingData.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Fields.h"
+#include "platform/forms/Fit.h"
 #include "platform/forms/FocusValidation.h"
 #include "platform/forms/Prompts.h"
 #include "platform/runtime/AppError.h"
@@ -165,6 +166,7 @@ void frmAPAdjust::LoadGrid() {
        !l.Eof(); l.MoveNext())
     gridLine(row++, l.Text(0), l.Text(1), app::FormatAmount(l.Money(QStringLiteral("Debit"))),
              app::FormatAmount(l.Money(QStringLiteral("Credit"))));
+  forms::FitColumns(ui_.grdAccounts);
   ui_.txtVoucher->setEnabled(false);
   ui_.txtDescription->setReadOnly(true);
   ui_.cmdAdjust->setEnabled(false);
@@ -197,6 +199,8 @@ void frmAPAdjust::txtVoucher_Validate(bool& cancel) {
   int row = 0;
   for (const AdjustingLine& l : v.lines)
     gridLine(row++, l.code, l.description, app::FormatAmount(l.debit), app::FormatAmount(l.credit));
+  // The lines shown whole: the columns widen to them, and the window with.
+  forms::FitColumns(ui_.grdAccounts);
 }
 
 // Saves, names the batch the save numbered (in "Batch #" and in the

@@ -231,6 +231,11 @@ class WholeTextSelector : public QObject {
         const bool returning = away_;
         away_ = false;
         if (returning && windowReason(event)) break;
+        // A locked box takes nothing typed: entering it selects nothing.
+        if (box_->isReadOnly()) {
+          fresh_ = swallowing_ = false;
+          break;
+        }
         box_->selectAll();
         fresh_ = true;
         swallowing_ = false;

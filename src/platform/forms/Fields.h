@@ -25,7 +25,8 @@ QDateEdit* NewDatePicker(QWidget* parent, const char* name, const QString& forma
 // types replaces it (a proposed number, a "0.00"). The click that enters
 // the box, and the first click in a box entered otherwise, select the whole
 // text instead of placing the cursor; so does a double-click begun then.
-// Any later click places the cursor as usual.
+// Any later click places the cursor as usual. A locked (read-only) box is
+// entered as any other box: nothing is selected.
 void WholeTextOnEntry(QLineEdit* box);
 
 }  // namespace orv::forms

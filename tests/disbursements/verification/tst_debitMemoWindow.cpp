@@ -97,6 +97,7 @@ class TestDebitMemoWindow : public QObject {
   void initTestCase() { ORV_REQUIRE_ENGINE(); }
   void newMemoSavedReopenedAndSavedAgain();
   void numberBox();
+  void savedMemoWithNothingToPay();
   void saveChecks_data();
   void saveChecks();
   void payeeOfALoadedMemoChangesInPlace();
@@ -228,6 +229,27 @@ void TestDebitMemoWindow::numberBox() {
       QCOMPARE(v.text("lblTransType"), QStringLiteral("New Voucher"));
     }
     QCOMPARE(int(f.prompts.messages().size()), told);
+  });
+}
+
+// A saved memo that pays no voucher, for a payee with none to pay: loaded,
+// its vouchers list stays shut.
+void TestDebitMemoWindow::savedMemoWithNothingToPay() {
+  VerificationFixture f;
+  disbursements::DebitMemoEntry memo = test::memoPaying();
+  memo.payments.clear();
+  memo.invoices.clear();
+  memo.wtax.clear();
+  memo.amount = Currency(300);
+  memo.particular = QStringLiteral("BANK CHARGES");
+  memo.lines = {{1, QStringLiteral("6150"), QStringLiteral("ADM"), {}, Currency(300), {}},
+                {2, QStringLiteral("1021"), {}, {}, {}, Currency(300)}};
+  QCOMPARE(disbursements::saveDebitMemo(f.c(), memo), QStringLiteral("DM000001"));
+  writeDebitMemo(f, [&](const VerificationWindow& v) {
+    fill(v, "txtCVNO", QStringLiteral("DM000001"));
+    QCOMPARE(v.text("lblTransType"), QStringLiteral("Edit Voucher"));
+    QCOMPARE(v.rows("grdVoucher"), QStringList{QString()});  // one blank row
+    QVERIFY(!v.ctl("fraVoucher")->isEnabled());
   });
 }
 

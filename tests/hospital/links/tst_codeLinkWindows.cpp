@@ -405,6 +405,55 @@ class TestCodeLinkWindows : public QObject {
              QStringLiteral("1|ADMIN FUND|2030;10|PHARMACY'S FUND|2030"));
     ORV_VERIFY_PROMPTS(f.prompts);
   }
+
+  // Petty cash's account box left by Tab or Enter: empty on a new fund, it
+  // passes (a fund may have no account); a code no account has is refused
+  // and stays in the box, with the focus, for the clerk to mend.
+  void pettyCashAccountLeftByKeys_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    for (const auto& [name, key] : {std::pair{"Tab", int(Qt::Key_Tab)}, std::pair{"Enter", int(Qt::Key_Return)}}) {
+      QTest::addRow("empty, %s", name) << key << QString() << QString();
+      QTest::addRow("typo, %s", name) << key << QStringLiteral("20300")
+                                      << QStringLiteral("Item does not exists: no account has the code 20300.");
+    }
+  }
+  void pettyCashAccountLeftByKeys() {
+    QFETCH(int, key);
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    HospitalLinksFixture f;
+    if (!message.isEmpty()) f.prompts.answer(forms::vbOK);
+    f.fromMenu("mnuPCmaitenance", [&](QWidget* w) {
+      QLineEdit* account = box(w, "txtOTax");
+      const auto leave = [&] {
+        QTest::keyClick(account, Qt::Key(key));
+        QCoreApplication::processEvents();  // the Tab that Enter sends
+      };
+      typeInto(box(w, "txtDesc"), QStringLiteral("nursing fund"));
+      typeInto(account, typed);
+      leave();
+      if (message.isEmpty()) {
+        QVERIFY(QApplication::focusWidget() && QApplication::focusWidget() != account);
+        QCOMPARE(account->text(), QStringLiteral(" - "));
+        click(button(w, "Command1"));
+        return;
+      }
+      QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(account));
+      QCOMPARE(account->text(), typed);
+      // The typo mended: the last digit taken off.
+      QTest::keyClick(account, Qt::Key_End);
+      QTest::keyClick(account, Qt::Key_Backspace);
+      leave();
+      QCOMPARE(account->text(), QStringLiteral("2030 - Output VAT"));
+      click(button(w, "Command1"));
+    });
+    QCOMPARE(f.prompts.messages(), message.isEmpty() ? QStringList() : QStringList{message});
+    QCOMPARE(f.row(QStringLiteral("SELECT OTaxacct FROM PC_FundCodes WHERE Description = 'NURSING FUND'")),
+             message.isEmpty() ? QString() : QStringLiteral("2030"));
+    ORV_VERIFY_PROMPTS(f.prompts);
+  }
 };
 
 ORV_TEST_CLASS(TestCodeLinkWindows)

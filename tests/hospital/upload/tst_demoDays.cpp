@@ -52,6 +52,13 @@ class TestUploadDemoDays : public QObject {
     QCOMPARE(UploadFixture::refusal([&] { f.post(19, true, demoDay(1)); }),
              QStringLiteral("Data for %1 is already uploaded as Daily Charges.").arg(first));
 
+    // Day 1's deposit, saved in the Bank Deposit window, is not in the CR
+    // book until the Bank Deposit kind books it: the two banks' 32,000.00
+    // against the cash on hand.
+    QCOMPARE(f.one("SELECT COUNT(*) FROM CRB WHERE BatchType = '12'"), QString("0"));
+    QVERIFY(!f.post(12, true, demoDay(1)).batch.isEmpty());
+    QCOMPARE(batchTotals(f, "CRB", 12, demoDay(1)), QString("320000000=320000000"));
+
     // Collections of day 2 by account, of day 3 by revenue code, the
     // pharmacy's of day 2: each a balanced CR batch.
     f.post(4, true, demoDay(2));

@@ -453,6 +453,12 @@ void TestClosing::closedMonthRefusedByTheDataLayer() {
   runtime::setToday(QDate(2026, 3, 15));
   c.Execute(QStringLiteral("DELETE FROM APDT WHERE Period = '202603'"));
   c.Call(QStringLiteral("sp_PostAPtoGL"), {QStringLiteral("202603"), QStringLiteral("E0002")});
+  // The month's vouchers as the demo holds them (the subsystems registered
+  // in this process add theirs).
+  const auto vouchers = [&c] {
+    return c.Scalar(QStringLiteral("SELECT COUNT(*) FROM AP WHERE Period = '202603'")).toInt();
+  };
+  const int held = vouchers();
   QString message;
   try {
     payables::saveVoucher(c, e);
@@ -465,7 +471,7 @@ void TestClosing::closedMonthRefusedByTheDataLayer() {
   QCOMPARE(ledger::clsPeriod().CheckPeriodDate(day, 0), 2);
   QCOMPARE(message, QStringLiteral("The AP book is closed for March 2026 (202603)."));
   QCOMPARE(ledger::clsPeriod::ClosedMessage(day, 0), message);
-  QCOMPARE(c.Scalar(QStringLiteral("SELECT COUNT(*) FROM AP WHERE Period = '202603'")).toInt(), 3);  // the demo's
+  QCOMPARE(vouchers(), held);
   c.Call(QStringLiteral("sp_UnpostBook"), {QStringLiteral("202603"), QStringLiteral("AP")});
   QVERIFY(!payables::saveVoucher(c, e).voucher.isEmpty());
   runtime::setToday(std::nullopt);

@@ -742,7 +742,7 @@ void TestPeriodDialog::beginningBalancesIntoAClosedYearAreTold() {
   QCOMPARE(f.prompts.messages(),
            (QStringList{"Posting the beginning balances of December 2025 (202512). Transactions on the current period "
                         "can no longer be edited after closing. Do you wish to proceed?",
-                        "The beginning balances of December 2025 (202512) have been posted.",
+                        "The month has been closed.",
                         "The year-end steps were run before this change: run again, in this order, Year-End Closing "
                         "of 2025 and Forward Balances of 2026."}));
   QCOMPARE(f.prompts.seen()[2].icon(), int(forms::vbExclamation));

@@ -478,7 +478,7 @@ void TestAPAdjust::demoWalkThroughAdjustsLastMonthsUnpaidVoucher() {
   ProcessingFixture f;
   subsystems::register_payables_processing();
   f.prompts.answer(forms::vbOK).answer(forms::vbOK);
-  QStringList grid;
+  QStringList grid, cut;
   QString amount, payee;
   f.inWindow([&](QWidget* w) {
     auto* number = test::find<QLineEdit>(w, QStringLiteral("txtVoucher"));
@@ -490,8 +490,13 @@ void TestAPAdjust::demoWalkThroughAdjustsLastMonthsUnpaidVoucher() {
     test::pressEnter(number);
     QTest::qWait(20);
     auto* g = test::find<QTableWidget>(w, QStringLiteral("grdAccounts"));
-    for (int r = 0; r < g->rowCount(); ++r)
+    for (int r = 0; r < g->rowCount(); ++r) {
       grid << QStringList{g->item(r, 0)->text(), g->item(r, 2)->text(), g->item(r, 3)->text()}.join(u'|');
+      // Every cell shown whole, the descriptions too.
+      for (int c = 0; c < g->columnCount(); ++c)
+        if (g->fontMetrics().horizontalAdvance(g->item(r, c)->text()) + 6 > g->columnWidth(c))
+          cut << g->item(r, c)->text();
+    }
     amount = test::find<QLineEdit>(w, QStringLiteral("txtAmount"))->text();
     payee = test::find<QLineEdit>(w, QStringLiteral("txtPayee"))->text();
     test::click(test::find<QPushButton>(w, QStringLiteral("cmdAdjust")));
@@ -505,6 +510,7 @@ void TestAPAdjust::demoWalkThroughAdjustsLastMonthsUnpaidVoucher() {
   QCOMPARE(payee, QStringLiteral("VISAYAS IMAGING SUPPLIES CO."));
   QCOMPARE(amount, QStringLiteral("4,440.00"));
   QCOMPARE(grid, (QStringList{"2010|4,440.00|0.00", "2031|40.00|0.00", "1060|0.00|480.00", "1053|0.00|4,000.00"}));
+  QCOMPARE(cut, QStringList());
   QCOMPARE(f.c().Scalar(QStringLiteral("SELECT Particular FROM JV WHERE Batch = ?"), {batch}).toString(),
            QStringLiteral("ADJUSTMENT OF VOUCHER # ") + test::kAdjustable);
   QCOMPARE(app::GetAPVPaid(test::kAdjustable).format(), QStringLiteral("4440.00"));

@@ -92,11 +92,10 @@ void frmBuildPCFundings::buildControls(QWidget* w) {
   ui_.validation->onValidate(ui_.txtOTax, [this](bool& cancel) {
     const QString text = ui_.txtOTax->text().trimmed();
     if (text.isEmpty()) return;  // the tag stays
-    // Left by Tab, the box already shows the account it holds as "code -
-    // title" (or the bare code): nothing was typed to check.
-    if (!accountTag_.isEmpty() &&
-        (text == accountTag_ || text == app::GetCodeAndDescription(accountTag_, QStringLiteral("acct")).trimmed()))
-      return;
+    // Only what the clerk typed is checked: the box left untouched (or
+    // emptied) already shows the account it holds, as "code - title" once
+    // the focus is gone (" - " for none).
+    if (!ui_.txtOTax->isModified()) return;
     masters::clsAccount account;
     if (!account.Validate(ui_.txtOTax->text(), QStringLiteral("ALL"))) {
       cancel = true;
@@ -113,12 +112,14 @@ void frmBuildPCFundings::buildControls(QWidget* w) {
   on(ui_.Command2, &QPushButton::clicked, QStringLiteral("Command2_Click"), [this] { Unload(); });
 }
 
+// Written by the window, the box is no longer modified: a code the clerk
+// typed stays until its check has taken it, also when a refusal brings the
+// focus back to mend it.
 void frmBuildPCFundings::showAccount(bool focused) {
   if (focused) {
-    ui_.txtOTax->setText(accountTag_);
+    if (!ui_.txtOTax->isModified()) ui_.txtOTax->setText(accountTag_);
     ui_.txtOTax->selectAll();
-  } else if (ui_.txtOTax->text().trimmed().isEmpty() || ui_.txtOTax->text() == accountTag_) {
-    // A typed code stays until its check has taken it.
+  } else if (ui_.txtOTax->text().trimmed().isEmpty() || !ui_.txtOTax->isModified()) {
     ui_.txtOTax->setText(app::GetCodeAndDescription(accountTag_, QStringLiteral("acct")));
   }
 }
