@@ -464,7 +464,13 @@ void bookDay(db::Connection& c, int kind, const QDate& day, KindTimes& t, Findin
     u.date = day;
     u.mode = QStringLiteral("1");
     u.user = kUser;
+    // ORV_BENCH_TRACE=<ms> with ORV_BENCH_TRACE_KIND=<kind>: the slow
+    // statements of that kind's post on each month's last day.
+    const bool traced = envInt("ORV_BENCH_TRACE_KIND", 0) == kind && day.addDays(1).day() == 1;
+    if (traced) std::printf("    %s post of %s:\n", kindName(kind).constData(), qPrintable(dates::isoDate(day)));
+    traceStatements(traced);
     t.post << timedMs([&] { hospital::upload::postUploadDay(c, u); });
+    traceStatements(false);
   } catch (const hospital::upload::UploadRefusal& r) {
     found(r.text);
   } catch (const AppError& e) {
