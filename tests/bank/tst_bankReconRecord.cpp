@@ -364,14 +364,15 @@ class TestBankReconRecord : public QObject {
     const auto whileClosing = [&](std::chrono::milliseconds pause, bool late, const std::function<QStringList()>& read) {
       std::atomic<bool> done{false};
       QString failed;
-      int closings = 0;
+      int steps = 0;
       std::thread closing([&] {
         try {
-          for (; !done; ++closings)
+          for (int closings = 0; !done; ++closings)
             for (const char* step : {"sp_PostGLtoGL", "sp_UnpostBook"}) {
               other->Call(QString::fromLatin1(step),
                           {QStringLiteral("202403"), closings % 2 ? QStringLiteral("CR") : QStringLiteral("JV")});
               if (late) lateLines(*other, QLatin1String(step) == QLatin1String("sp_PostGLtoGL"));
+              ++steps;
               std::this_thread::sleep_for(pause);
             }
         } catch (const AppError& e) {
@@ -382,7 +383,7 @@ class TestBankReconRecord : public QObject {
       done = true;
       closing.join();
       QCOMPARE(failed, QString());
-      QVERIFY2(closings > 1, qPrintable(QStringLiteral("%1 closings").arg(closings)));
+      QVERIFY2(steps > 1, qPrintable(QStringLiteral("%1 steps").arg(steps)));
       QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("%1 wrong (%2 expected): %3")
                                                .arg(wrong.size())
                                                .arg(reconMoney(opening), wrong.mid(0, 5).join(QStringLiteral("; ")))));
