@@ -238,7 +238,8 @@ int Tool::setup(bool demo) {
   const QString code = askNewSecret(QStringLiteral("Administrator code: "), QStringLiteral("administrator code"));
 
   // Everything or nothing: the hospital, its administrator and the code.
-  db::Transaction tx(*c_);
+  // The demo's fills read what the earlier ones wrote in one state.
+  db::Transaction tx(*c_, db::Reads::OneSnapshot);
   if (demo) {
     database::createDemoHospital(*c_);
     company = hospital();

@@ -67,7 +67,9 @@ void createDemoHospital(db::Connection& c, const QDate& today) {
   auto fills = demo::fills();
   std::stable_sort(fills.begin(), fills.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   const QDate day = demoDay(today);
-  db::Transaction tx(c);
+  // One state throughout: a fill reads figures the earlier ones wrote (the
+  // banks' starting month, from the books).
+  db::Transaction tx(c, db::Reads::OneSnapshot);
   for (const auto& [rank, fill] : fills) fill(c, day);
   tx.commit();
 }

@@ -296,10 +296,14 @@ class TestBankReconRecord : public QObject {
   }
 
   // Another clerk closing and reopening March's JV and CR books again and
-  // again while April is prepared and saved: April's previous balance and
-  // the save's own check each read one state of the books, March counted
-  // once (from the ledger's balances while closed, from its documents while
-  // open), never twice or not at all.
+  // again while April is prepared, reported and saved, and, while April is
+  // prepared, writing April's late lines (a deposit, a posted charge, an
+  // unposted one) and taking them out again, each in one transaction: April's
+  // previous balance, the save's own check and the report's out-of-date text
+  // each read one state of the books, March counted once (from the ledger's
+  // balances while closed, from its documents while open), never twice or
+  // not at all; and every figure of one Refresh is of one state, the late
+  // lines in all of them or in none.
   void aprilReadWhileMarchClosesAndReopens() {
     ReconRecordFixture f;
     db::Connection& c = f.db.conn();
@@ -315,20 +319,60 @@ class TestBankReconRecord : public QObject {
     QCOMPARE(reconMoney(bank::recon::previousBookBalance(c, QStringLiteral("1022"), april)), reconMoney(opening));
     c.Call(QStringLiteral("sp_UnpostBook"), {QStringLiteral("202403"), QStringLiteral("JV")});
 
+    // April's late lines, written or taken out in one transaction.
+    const auto lateLines = [](db::Connection& on, bool written) {
+      db::Transaction t(on);
+      if (written) {
+        BankMonth::batch(on, QStringLiteral("CRB"), QStringLiteral("CR-LATE"), QDate(2024, 4, 10), true,
+                         QStringLiteral("Late deposit"), Currency::parse(QStringLiteral("777")), true);
+        BankMonth::batch(on, QStringLiteral("JV"), QStringLiteral("JV-LATE"), QDate(2024, 4, 12), true,
+                         QStringLiteral("Late charge"), Currency::parse(QStringLiteral("123.45")), false);
+        BankMonth::batch(on, QStringLiteral("JV"), QStringLiteral("JV-LATEU"), QDate(2024, 4, 13), false,
+                         QStringLiteral("Late charge, unposted"), Currency::parse(QStringLiteral("55")), false);
+      } else {
+        on.Execute(QStringLiteral("DELETE FROM BankClearing WHERE DocNum IN ('CR-LATE', 'JV-LATE', 'JV-LATEU')"));
+        for (const char* table : {"CRBDT", "CRB", "JVDT", "JV"})
+          on.Execute(QStringLiteral("DELETE FROM %1 WHERE Batch IN ('CR-LATE', 'JV-LATE', 'JV-LATEU')")
+                         .arg(QLatin1String(table)));
+      }
+      t.commit();
+    };
+    // Every figure of one Refresh of April, together.
+    const auto refreshed = [&] {
+      clsBankRecon r;
+      r.Refresh(QStringLiteral("1022"), april);
+      return QStringList{reconMoney(r.PreviousBalancePerBook), reconMoney(r.Disbursements),
+                         reconMoney(r.BalancePerBook),         reconMoney(r.OutstandingCheck),
+                         reconMoney(r.DepositInTransit),       reconMoney(r.Adjustments.Total()),
+                         QString::number(r.Adjustments.Count())}
+          .join(u' ');
+    };
+    const QString without = refreshed();
+    lateLines(c, true);
+    const QString with = refreshed();
+    lateLines(c, false);
+    QCOMPARE(refreshed(), without);
+    // The late lines move every figure Refresh reads after the opening.
+    const QStringList a = without.split(u' '), b = with.split(u' ');
+    for (int i = 1; i < a.size(); ++i) QVERIFY2(a[i] != b[i], qPrintable(without + QStringLiteral(" / ") + with));
+
     // The other clerk closes and reopens, a book at a time, until told to
-    // stop; `pause` after each step lets the first clerk's save take the
-    // write lock now and then (SQLite hands it to no one in turn).
+    // stop, and with `late` writes April's late lines and takes them out
+    // between the steps; `pause` after each step lets the first clerk's save
+    // take the write lock now and then (SQLite hands it to no one in turn).
     auto other = f.db.openAnother();
-    const auto whileClosing = [&](std::chrono::milliseconds pause, const std::function<QStringList()>& read) {
+    const auto whileClosing = [&](std::chrono::milliseconds pause, bool late, const std::function<QStringList()>& read) {
       std::atomic<bool> done{false};
       QString failed;
-      int closings = 0;
+      int steps = 0;
       std::thread closing([&] {
         try {
-          for (; !done; ++closings)
+          for (int closings = 0; !done; ++closings)
             for (const char* step : {"sp_PostGLtoGL", "sp_UnpostBook"}) {
               other->Call(QString::fromLatin1(step),
                           {QStringLiteral("202403"), closings % 2 ? QStringLiteral("CR") : QStringLiteral("JV")});
+              if (late) lateLines(*other, QLatin1String(step) == QLatin1String("sp_PostGLtoGL"));
+              ++steps;
               std::this_thread::sleep_for(pause);
             }
         } catch (const AppError& e) {
@@ -339,24 +383,33 @@ class TestBankReconRecord : public QObject {
       done = true;
       closing.join();
       QCOMPARE(failed, QString());
-      QVERIFY2(closings > 1, qPrintable(QStringLiteral("%1 closings").arg(closings)));
+      QVERIFY2(steps > 1, qPrintable(QStringLiteral("%1 steps").arg(steps)));
       QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("%1 wrong (%2 expected): %3")
                                                .arg(wrong.size())
                                                .arg(reconMoney(opening), wrong.mid(0, 5).join(QStringLiteral("; ")))));
     };
-    whileClosing(std::chrono::milliseconds(0), [&] {
+    whileClosing(std::chrono::milliseconds(0), false, [&] {
       QStringList wrong;
       for (int reading = 0; reading < 1500; ++reading)
         if (const Currency read = bank::recon::previousBookBalance(c, QStringLiteral("1022"), april); read != opening)
           wrong << reconMoney(read);
       return wrong;
     });
-    whileClosing(std::chrono::milliseconds(2), [&] {
+    // The saved April ties all along: its report says nothing.
+    f.save(april, "1");
+    QCOMPARE(f.reportSays(april), QString());
+    whileClosing(std::chrono::milliseconds(0), false, [&] {
+      QStringList wrong;
+      for (int reading = 0; reading < 300; ++reading)
+        if (const QString said = f.reportSays(april); !said.isEmpty()) wrong << said;
+      return wrong;
+    });
+    whileClosing(std::chrono::milliseconds(2), true, [&] {
       QStringList wrong;
       for (int reading = 0; reading < 60; ++reading) {
+        if (const QString read = refreshed(); read != without && read != with) wrong << QStringLiteral("read ") + read;
         clsBankRecon r;
         r.Refresh(QStringLiteral("1022"), april);
-        if (r.PreviousBalancePerBook != opening) wrong << QStringLiteral("read ") + reconMoney(r.PreviousBalancePerBook);
         r.BalancePerBank = r.BalancePerBook;
         r.PreviousBalancePerBook = opening;
         r.BalancePerBook = opening - r.Disbursements;

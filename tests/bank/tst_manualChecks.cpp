@@ -239,7 +239,8 @@ void TestManualChecks::saveRules() {
 // the first and is told the check exists; one row.
 void TestManualChecks::twoClerksOneNumber() {
   ManualFixture f;
-  db::Transaction held(f.c());
+  // Opened as a save that reads the reconciliations' figures after it needs.
+  db::Transaction held(f.c(), db::Reads::OneSnapshot);
   bank::saveManualCheck(f.c(), manualCheck(2, "000900", "10.00"), true);
   QString second;
   std::thread other([&] {

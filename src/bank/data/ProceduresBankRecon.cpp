@@ -159,8 +159,9 @@ QString reconEditorName(Connection& c, const QString& code) {
 // - a balance per book other than previous − disbursements (exactly);
 // - a previous balance other than the one the month starts from
 //   (bank::recon::openingOf), when that is known: read in one state of the
-//   books in a transaction that reads one (on PostgreSQL one opened with
-//   db::Reads::OneSnapshot, as clsBankRecon::Save opens it);
+//   books (the procedure reads one state: called inside a transaction, that
+//   one must be opened with db::Reads::OneSnapshot, as clsBankRecon::Save
+//   opens it);
 // - a row saved by another user since the caller loaded it (its RowVersion),
 //   or, for a caller that found none (Null), any row saved meanwhile.
 Recordset spInsertBankRecon(Connection& c, const QVariantList& args) {
@@ -257,6 +258,12 @@ void registerBankReconProcedures() {
   db::ProcedureRegistry::add(QStringLiteral("sp_ReconBookAdjustments"), spReconBookAdjustments);
   db::ProcedureRegistry::add(QStringLiteral("sp_Insert_BankRecon"), spInsertBankRecon);
   db::ProcedureRegistry::add(QStringLiteral("sp_Insert_BankReconDT"), spInsertBankReconDT);
+  // Each reads a figure in several statements (the settings its lists take,
+  // the opening, the closed months): one state of the books, whatever other
+  // clerks post or close meanwhile.
+  for (const char* name : {"sp_ReconDisbursements", "sp_ReconOutstandingChecks", "sp_ReconDepositInTransit",
+                           "sp_ReconBookAdjustments", "sp_Insert_BankRecon"})
+    db::ProcedureRegistry::setReadsOneState(QString::fromLatin1(name));
 }
 
 }  // namespace orv::database

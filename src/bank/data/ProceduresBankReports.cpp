@@ -119,6 +119,10 @@ void registerBankReportProcedures() {
   db::ProcedureRegistry::add(QStringLiteral("sp_Report_DepositInTransit"), spReportDepositInTransit);
   db::ProcedureRegistry::add(QStringLiteral("sp_Report_ClearedBankTransactions"), spReportClearedBankTransactions);
   db::ProcedureRegistry::add(QStringLiteral("sp_Report_BankRecon"), spReportBankRecon);
+  // The out-of-date text and the lists read their figures in several
+  // statements: one state of the books.
+  for (const char* name : {"sp_Report_OutstandingChecks", "sp_Report_DepositInTransit", "sp_Report_BankRecon"})
+    db::ProcedureRegistry::setReadsOneState(QString::fromLatin1(name));
 }
 
 }  // namespace orv::database

@@ -61,6 +61,10 @@ const QString kLost = QStringLiteral(
     "The connection to the database server was lost. It is opened again on the next try.");
 const QString kLostInTransaction = QStringLiteral(
     "The connection to the database server was lost. The changes in progress were not saved.");
+// A deadlock or a serialization failure: the server rolled the whole
+// transaction back.
+const QString kSavedMeanwhile =
+    QStringLiteral("Another user was saving the same records; nothing was saved. Save again.");
 
 // Creates a folder and any missing parents, readable by their owner only.
 void createFolder(const QString& path) {
@@ -107,26 +111,36 @@ sqlite3* sqliteOf(const QSqlDatabase& db) {
 // disk's fault. So the program's files are opened through a VFS of their
 // own that forwards every call to the system's and keeps, per thread, the
 // number of the first read, write, truncation or sync that failed since the
-// thread's connection sent its last statement.
+// thread's connection sent its last statement, and the file it failed on
+// (SQLite does not say which of the attached files a full disk refused).
 thread_local int t_firstFileErrno = 0;
+thread_local QByteArray t_firstFailedFile;
+
+void forgetFileFailure() {
+  t_firstFileErrno = 0;
+  t_firstFailedFile.clear();
+}
 
 struct NotingFile {
   sqlite3_file base;
   sqlite3_file* real;  // the system VFS's file, in the same allocation
+  const char* name;    // valid until it is closed; none for a temporary file
 };
 
 sqlite3_vfs* g_systemVfs = nullptr;
 
 sqlite3_file* realOf(sqlite3_file* f) { return reinterpret_cast<NotingFile*>(f)->real; }
 
-int noted(sqlite3_file* real, int rc) {
+int noted(sqlite3_file* f, int rc) {
   const int primary = rc & 0xff;
   if (rc != SQLITE_OK && rc != SQLITE_IOERR_SHORT_READ && primary != SQLITE_BUSY && primary != SQLITE_LOCKED &&
       t_firstFileErrno == 0) {
+    sqlite3_file* real = realOf(f);
     int number = errno;
     if (real->pMethods->xFileControl(real, SQLITE_FCNTL_LAST_ERRNO, &number) != SQLITE_OK || number == 0)
       number = errno;
     t_firstFileErrno = number == 0 ? EIO : number;
+    if (const char* name = reinterpret_cast<NotingFile*>(f)->name) t_firstFailedFile = name;
   }
   return rc;
 }
@@ -138,15 +152,15 @@ int notingClose(sqlite3_file* f) {
   return rc;
 }
 int notingRead(sqlite3_file* f, void* b, int n, sqlite3_int64 o) {
-  return noted(realOf(f), realOf(f)->pMethods->xRead(realOf(f), b, n, o));
+  return noted(f, realOf(f)->pMethods->xRead(realOf(f), b, n, o));
 }
 int notingWrite(sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
-  return noted(realOf(f), realOf(f)->pMethods->xWrite(realOf(f), b, n, o));
+  return noted(f, realOf(f)->pMethods->xWrite(realOf(f), b, n, o));
 }
 int notingTruncate(sqlite3_file* f, sqlite3_int64 size) {
-  return noted(realOf(f), realOf(f)->pMethods->xTruncate(realOf(f), size));
+  return noted(f, realOf(f)->pMethods->xTruncate(realOf(f), size));
 }
-int notingSync(sqlite3_file* f, int flags) { return noted(realOf(f), realOf(f)->pMethods->xSync(realOf(f), flags)); }
+int notingSync(sqlite3_file* f, int flags) { return noted(f, realOf(f)->pMethods->xSync(realOf(f), flags)); }
 int notingFileSize(sqlite3_file* f, sqlite3_int64* size) { return realOf(f)->pMethods->xFileSize(realOf(f), size); }
 int notingLock(sqlite3_file* f, int level) { return realOf(f)->pMethods->xLock(realOf(f), level); }
 int notingUnlock(sqlite3_file* f, int level) { return realOf(f)->pMethods->xUnlock(realOf(f), level); }
@@ -187,6 +201,7 @@ int notingOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, 
   auto* file = reinterpret_cast<NotingFile*>(f);
   file->base.pMethods = nullptr;
   file->real = reinterpret_cast<sqlite3_file*>(file + 1);
+  file->name = name;
   const int rc = g_systemVfs->xOpen(g_systemVfs, name, file->real, flags, outFlags);
   if (file->real->pMethods) file->base.pMethods = notingMethods(file->real->pMethods->iVersion);
   return rc;
@@ -542,8 +557,12 @@ void Connection::fail(const QSqlError& e, const QString& sql) {
   }
   if (text.isEmpty()) text = QStringLiteral("The database reported an error without a description.");
   if (info_.engine == Engine::SQLite) failSqlite(e, text, sql);
-  if (info_.engine == Engine::PostgreSQL && (state == QLatin1String("40P01") || state == QLatin1String("40001")))
-    throw AppError(errLockConflict, kConnectionSource, QStringLiteral("%1\nSQL: %2").arg(text, sql.simplified()));
+  if (info_.engine == Engine::PostgreSQL && (state == QLatin1String("40P01") || state == QLatin1String("40001"))) {
+    // The user reads the plain text; the server's words and the statement
+    // are for the error output alone.
+    qWarning().noquote() << "The server broke a transaction off:" << text << "SQL:" << sql.simplified();
+    throw AppError(errLockConflict, kConnectionSource, kSavedMeanwhile);
+  }
   throw AppError(errDatabase, kConnectionSource, QStringLiteral("%1\nSQL: %2").arg(text, sql.simplified()));
 }
 
@@ -557,7 +576,8 @@ void Connection::failSqlite(const QSqlError& e, const QString& text, const QStri
   const int systemErrno = t_firstFileErrno != 0 ? t_firstFileErrno : h ? sqlite3_system_errno(h) : 0;
   lastFileDamaged_ = code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
   QString message;
-  QString file;
+  // The file a write or read failed on, when the failure was the machine's.
+  QString file = databaseFileOf(t_firstFailedFile);
   switch (code) {
     case SQLITE_FULL:
       message = QStringLiteral("The disk holding the database %1 is full: nothing was saved. Free some space and "
@@ -587,6 +607,9 @@ void Connection::failSqlite(const QSqlError& e, const QString& text, const QStri
       message = SigningIn::active()
                     ? QStringLiteral("Another program has the database %1 open for writing, so you were not signed "
                                      "in. Close it there and sign in again.")
+                : readsOnly(sql)
+                    ? QStringLiteral("Another program has the database %1 open for writing, so it could not be "
+                                     "read. Try again once it has finished.")
                     : QStringLiteral("Another program has the database %1 open for writing: nothing was saved. Close "
                                      "it and save again.");
       file = lockedFile();
@@ -655,6 +678,36 @@ QString Connection::lockedFile() {
   });
 }
 
+// A path SQLite failed on: a file of the database, its rollback journal, or
+// the super-journal of a commit of several files (beside the main file).
+QString Connection::databaseFileOf(const QByteArray& path) const {
+  if (path.isEmpty() || info_.engine != Engine::SQLite) return QString();
+  QString file = QFile::decodeName(path);
+  for (const QLatin1String suffix : {QLatin1String("-journal"), QLatin1String("-wal"), QLatin1String("-shm")})
+    if (file.endsWith(suffix)) file.chop(suffix.size());
+  static const QRegularExpression superJournal(QStringLiteral("-mj[0-9A-Fa-f]+$"));
+  file.remove(superJournal);
+  const QString failed = QFileInfo(file).absoluteFilePath();
+  for (const QString& s : siblingDatabases())
+    if (QFileInfo(info_.siblingFile(s)).absoluteFilePath() == failed) return info_.siblingFile(s);
+  return info_.file;
+}
+
+// Whether a statement that failed only read: under a read snapshot, or
+// outside a transaction a statement that writes nothing (the opening of a
+// transaction is a save's).
+bool Connection::readsOnly(const QString& sql) {
+  if (level_ > 0) return readSnapshot_;
+  sqlite3* h = sqliteOf(db_);
+  if (!h || sql.trimmed().startsWith(QLatin1String("BEGIN"), Qt::CaseInsensitive)) return false;
+  sqlite3_stmt* st = nullptr;
+  const QByteArray text = sql.toUtf8();
+  const bool readOnly = sqlite3_prepare_v2(h, text.constData(), int(text.size()), &st, nullptr) == SQLITE_OK && st &&
+                        sqlite3_stmt_readonly(st) != 0;
+  sqlite3_finalize(st);
+  return readOnly;
+}
+
 void refuseWritesPastFileSizeLimit() { std::signal(SIGXFSZ, SIG_IGN); }
 
 namespace {
@@ -701,7 +754,7 @@ quint64 Connection::LockWaitsSeen() { return g_lockWaits.load(); }
 
 void Connection::noteSent(const QString& sql) {
   ++sent_;
-  t_firstFileErrno = 0;
+  forgetFileFailure();
   if (StatementObserver observe = g_observer.load(std::memory_order_relaxed); observe && !startingSession_)
     observe(info_, sql);
 }
@@ -752,7 +805,7 @@ QVariant Connection::toEngine(const QVariant& v) const {
 
 void Connection::prepare(QSqlQuery& q, const QString& sql) {
   q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-  t_firstFileErrno = 0;
+  forgetFileFailure();
   if (!q.prepare(sql)) fail(q.lastError(), sql);
 }
 
@@ -944,7 +997,8 @@ void Connection::BeginTrans(Reads reads) {
     else
       run(reads == Reads::OneSnapshot ? QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ")
                                       : QStringLiteral("BEGIN"));
-    oneSnapshot_ = info_.engine == Engine::SQLite || reads == Reads::OneSnapshot;
+    oneSnapshot_ = reads == Reads::OneSnapshot;
+    readSnapshot_ = false;
   } else {
     run(QStringLiteral("SAVEPOINT orv_sp%1").arg(level_));
   }
@@ -957,12 +1011,12 @@ void Connection::BeginReadSnapshot() {
   if (info_.engine == Engine::PostgreSQL) {
     run(QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ, READ ONLY"));
     ++level_;
-    oneSnapshot_ = true;
+    oneSnapshot_ = readSnapshot_ = true;
     return;
   }
   run(QStringLiteral("BEGIN"));
   ++level_;
-  oneSnapshot_ = true;
+  oneSnapshot_ = readSnapshot_ = true;
   // One statement reads a row of each file's catalog: SQLite takes the
   // files' shared locks at its start, in the order the files were attached.
   QStringList firstRows{QStringLiteral("(SELECT 1 FROM main.sqlite_master LIMIT 1)")};
@@ -976,6 +1030,27 @@ void Connection::BeginReadSnapshot() {
     } catch (...) {
     }
     throw;
+  }
+}
+
+void Connection::RequireOneSnapshot(const QString& what) const {
+  if (level_ > 0 && !oneSnapshot_)
+    throw AppError(errInvalidArgument, kConnectionSource,
+                   QStringLiteral("%1 reads one state of the database inside a transaction that reads each "
+                                  "statement's own: open the transaction with Reads::OneSnapshot.")
+                       .arg(what));
+}
+
+ReadSnapshot::ReadSnapshot(Connection& c) : c_(c), opened_(c.TransactionLevel() == 0) {
+  if (opened_) c_.BeginReadSnapshot();
+  else c_.RequireOneSnapshot(QStringLiteral("A read snapshot"));
+}
+
+ReadSnapshot::~ReadSnapshot() {
+  if (!opened_) return;
+  try {
+    c_.RollbackTrans();  // it wrote nothing
+  } catch (...) {
   }
 }
 
@@ -1008,28 +1083,40 @@ Recordset Connection::Call(const QString& name, const QVariantList& args) {
   if (!fn) fn = ProcedureRegistry::find(name);
   if (!fn)
     throw AppError(errProcedureNotFound, kConnectionSource, QStringLiteral("Could not find stored procedure '%1'.").arg(name));
-  // Inside the caller's transaction a procedure that refuses before it
-  // writes runs bare: its refusal leaves nothing to roll back, and the
-  // savepoint would cost two round trips a call.
-  if (level_ > 0 && ProcedureRegistry::atomicity(name) == CallAtomicity::RefusesBeforeWriting) {
-    Recordset rs = (*fn)(*this, args);
-    rs.MoveFirst();
-    noteProcedure(name);
-    return rs;
-  }
-  BeginTrans();
-  try {
-    Recordset rs = (*fn)(*this, args);
-    CommitTrans();
-    rs.MoveFirst();
-    noteProcedure(name);
-    return rs;
-  } catch (...) {
-    try {
-      RollbackTrans();
-    } catch (...) {
+  const bool oneState = ProcedureRegistry::readsOneState(name);
+  const bool outermost = level_ == 0;
+  if (!outermost) {
+    if (oneState) RequireOneSnapshot(QStringLiteral("The procedure ") + name);
+    // Inside the caller's transaction a procedure that refuses before it
+    // writes runs bare: its refusal leaves nothing to roll back, and the
+    // savepoint would cost two round trips a call.
+    if (ProcedureRegistry::atomicity(name) == CallAtomicity::RefusesBeforeWriting) {
+      Recordset rs = (*fn)(*this, args);
+      rs.MoveFirst();
+      noteProcedure(name);
+      return rs;
     }
-    throw;
+  }
+  // Outside a transaction the call is the whole of its transaction: broken
+  // off by the server for a deadlock or a serialization failure, it wrote
+  // nothing and runs once more from its start.
+  for (int attempt = 1;; ++attempt) {
+    BeginTrans(oneState ? Reads::OneSnapshot : Reads::AsCommitted);
+    try {
+      Recordset rs = (*fn)(*this, args);
+      CommitTrans();
+      rs.MoveFirst();
+      noteProcedure(name);
+      return rs;
+    } catch (...) {
+      const AppError e = currentError();
+      try {
+        RollbackTrans();
+      } catch (...) {
+      }
+      if (outermost && attempt == 1 && e.number() == errLockConflict && !lost_) continue;
+      throw;
+    }
   }
 }
 
@@ -1126,6 +1213,11 @@ QSet<QString>& bareInTransaction() {
   static QSet<QString> r;
   return r;
 }
+// The procedures whose reads of several statements must agree.
+QSet<QString>& oneStateReaders() {
+  static QSet<QString> r;
+  return r;
+}
 }  // namespace
 
 QString ProcedureRegistry::normalize(const QString& name) {
@@ -1141,6 +1233,7 @@ void ProcedureRegistry::add(const QString& name, Procedure fn, CallAtomicity ato
   // A procedure registered again may no longer do what its many-row form does.
   manyRowsForms().remove(key);
   listingForms().remove(key);
+  oneStateReaders().remove(key);
   if (atomicity == CallAtomicity::RefusesBeforeWriting) bareInTransaction().insert(key);
   else bareInTransaction().remove(key);
 }
@@ -1175,6 +1268,10 @@ CallAtomicity ProcedureRegistry::atomicity(const QString& name) {
   return bareInTransaction().contains(normalize(name)) ? CallAtomicity::RefusesBeforeWriting
                                                       : CallAtomicity::OwnSavepoint;
 }
+
+void ProcedureRegistry::setReadsOneState(const QString& name) { oneStateReaders().insert(normalize(name)); }
+
+bool ProcedureRegistry::readsOneState(const QString& name) { return oneStateReaders().contains(normalize(name)); }
 
 QList<ProcedureParameter> ProcedureRegistry::parameters(const QString& name) {
   return declaredParameters().value(normalize(name));

@@ -58,6 +58,8 @@ class Connection;
 // while it is open.
 enum class Reads {
   // PostgreSQL: each statement sees what was committed when it started.
+  // No read of several statements that must agree (ReadSnapshot, a
+  // procedure that reads one state) may run inside it, on either engine.
   AsCommitted,
   // Every statement sees one state of the database: on PostgreSQL the
   // snapshot its first statement takes (REPEATABLE READ); a row it writes
@@ -137,7 +139,9 @@ class Connection {
   //
   // SQLite's transactions each take the write lock of every file first
   // (BEGIN IMMEDIATE), which no other connection then commits under: their
-  // reads are one state whatever `reads` asks.
+  // reads are one state whatever `reads` asks; still a read that asks for
+  // one state is refused inside one opened AsCommitted, as on PostgreSQL
+  // (see ReadSnapshot), so that a test on either engine finds it.
   void BeginTrans(Reads reads = Reads::AsCommitted);
   void CommitTrans();
   void RollbackTrans();
@@ -150,8 +154,14 @@ class Connection {
   // (the files keep rollback journals) and neither waits for the other
   // forever.
   void BeginReadSnapshot();
-  // Whether the open transaction's statements read one state.
+  // Whether the open transaction was opened to read one state
+  // (Reads::OneSnapshot, or a read snapshot).
   bool ReadsOneSnapshot() const { return level_ > 0 && oneSnapshot_; }
+  // Inside a transaction, a read of several statements that must agree:
+  // refused, as an error of the program, unless the transaction was opened
+  // to read one state. PostgreSQL cannot give a snapshot to a transaction
+  // already reading each statement's own.
+  void RequireOneSnapshot(const QString& what) const;
 
   // The statements sent to the engine since the connection opened, each a
   // round trip on PostgreSQL (transaction control and savepoints included).
@@ -174,7 +184,11 @@ class Connection {
   static QString damagedFileMessage(const QString& file);
 
   // A stored procedure or server function by name ("sp_X", "dbo.fn_Y",
-  // "BILLING..spZ"), run atomically; its rows (possibly none).
+  // "BILLING..spZ"), run atomically; its rows (possibly none). Outside a
+  // transaction the call is a transaction of its own: one that reads one
+  // state when the procedure says it reads so
+  // (ProcedureRegistry::setReadsOneState), and run once more when the
+  // server broke it off for a deadlock or a serialization failure.
   Recordset Call(const QString& name, const QVariantList& args = {});
   // The procedure called once for each argument list, in order, as one
   // atomic step: by its many-row form when it has one (a few statements for
@@ -207,6 +221,8 @@ class Connection {
   QString readOnlyFile();                     // the first file opened for reading only
   QString damagedFile();                      // the first file that fails its quick check
   QString lockedFile();                       // the first file another program holds locked
+  QString databaseFileOf(const QByteArray& path) const;  // the file of a failed path (itself, its journal)
+  bool readsOnly(const QString& sql);         // SQLite: a failed statement read and wrote nothing
   void failSqlite(const QSqlError& e, const QString& text, const QString& sql);  // throws when the file failed
   static int busyHandler(void* connection, int count);  // SQLite's, calls lockWait
   int lockWait(int count);
@@ -231,7 +247,8 @@ class Connection {
   QString qtName_;
   QSqlDatabase db_;
   int level_ = 0;
-  bool oneSnapshot_ = false;  // the outermost transaction reads one state
+  bool oneSnapshot_ = false;  // the outermost transaction was opened to read one state
+  bool readSnapshot_ = false;  // the outermost transaction was opened for reads alone
   quint64 sent_ = 0;
   bool lost_ = false;  // PostgreSQL: the server went away
   bool startingSession_ = false;  // the session settings of an opening
@@ -288,20 +305,14 @@ class Transaction {
 // the database while it lives, whatever other connections commit
 // meanwhile. Nothing is written under it. Outside a transaction it opens a
 // read transaction of its own (BeginReadSnapshot) and ends it; inside one it
-// adds nothing: that transaction's reads are one state on SQLite and when
-// opened with Reads::OneSnapshot on PostgreSQL, else each statement's own.
+// adds nothing, and the transaction must have been opened to read one state
+// (Reads::OneSnapshot, a read snapshot, the call of a procedure that says it
+// reads one): else it is refused as an error of the program, on both
+// engines (Connection::RequireOneSnapshot).
 class ReadSnapshot {
  public:
-  explicit ReadSnapshot(Connection& c) : c_(c), opened_(c.TransactionLevel() == 0) {
-    if (opened_) c_.BeginReadSnapshot();
-  }
-  ~ReadSnapshot() {
-    if (!opened_) return;
-    try {
-      c_.RollbackTrans();  // it wrote nothing
-    } catch (...) {
-    }
-  }
+  explicit ReadSnapshot(Connection& c);
+  ~ReadSnapshot();
   ReadSnapshot(const ReadSnapshot&) = delete;
   ReadSnapshot& operator=(const ReadSnapshot&) = delete;
 

@@ -87,6 +87,13 @@ class ProcedureRegistry {
   // procedure again (add) drops it.
   static void addListing(const QString& name, ListingProcedure fn);
   static const ListingProcedure* findListing(const QString& name);
+  // A procedure whose reads of several statements must agree (a figure
+  // summed from a few tables while other clerks post) says so once it is
+  // added: a call outside a transaction then runs in one that reads one
+  // state (REPEATABLE READ on PostgreSQL), and a call inside a transaction
+  // needs one opened so (see db::ReadSnapshot). Adding it again drops it.
+  static void setReadsOneState(const QString& name);
+  static bool readsOneState(const QString& name);
   static const Procedure* find(const QString& name);
   // A form of a procedure for calls with exactly that many arguments: such
   // a call runs it instead of the procedure registered by add, whichever of

@@ -19,7 +19,9 @@ class AppError : public std::exception {
   const char* what() const noexcept override { return what_.c_str(); }
   // A refusal (ErrorNumbers.h): its description is for the user as it stands.
   bool isRefusal() const { return isRefusalNumber(number_); }
-  // A refusal or a lost connection: told as it stands, with no location.
+  // A refusal, a lost connection, a lock conflict or a database file that
+  // cannot take the work (isPlainMessageNumber): told as it stands, with no
+  // location.
   bool isPlainMessage() const { return isPlainMessageNumber(number_); }
 
   // "Orvanta.<object>.<procedure>"
@@ -27,7 +29,7 @@ class AppError : public std::exception {
 
   // The error re-raised by a module or class procedure: number 100 above the
   // object-error base, source its location, description extended by CR LF,
-  // "in <location> " and "at line N". A refusal or a lost connection passes
+  // "in <location> " and "at line N". A plain message (isPlainMessage) passes
   // on unchanged: it is the user's message, not an error to locate.
   static AppError withLocation(const AppError& inner, const QString& object,
                                const QString& procedure, int line);

@@ -38,8 +38,9 @@ enum ErrorNumber : long {
   errConnectionLost = kObjectErrorBase + 6,
   // The server broke a transaction off to resolve a deadlock or a
   // serialization failure (PostgreSQL 40P01, 40001): nothing it wrote stays,
-  // and the same work may succeed when run again from its start. The
-  // description keeps the server's words and the statement, for the log.
+  // and the same work may succeed when run again from its start. The user
+  // reads the plain text (another user was saving the same records); the
+  // server's words and the statement go to the error output.
   errLockConflict = kObjectErrorBase + 7,
   // A database file cannot take the work (SQLite: the disk is full, the
   // file or its folder cannot be written, another program holds its write
@@ -61,9 +62,11 @@ constexpr bool isRefusalNumber(long number) {
 }
 
 // Whether an error is told as a plain message as it stands: a refusal, a
-// lost connection, or a database file that cannot take the work.
+// lost connection, a lock conflict, or a database file that cannot take
+// the work.
 constexpr bool isPlainMessageNumber(long number) {
-  return isRefusalNumber(number) || number == errConnectionLost || number == errDatabaseFile;
+  return isRefusalNumber(number) || number == errConnectionLost || number == errLockConflict ||
+         number == errDatabaseFile;
 }
 
 }  // namespace orv

@@ -39,7 +39,9 @@ class TestDb : public QObject {
   void catalogAnswers();
   void engineErrorTextIsKept();
   void deadlockIsALockConflict();
+  void procedureCallBrokenOffRunsOnceMore();
   void readSnapshotSeesOneState();
+  void procedureThatReadsOneStateGetsIt();
   void repeatedStatementsStayCorrect();
   void manyRowsStoreWhatOneRowStores();
   void updateRowsByKey();
@@ -278,15 +280,19 @@ void TestDb::engineErrorTextIsKept() {
   }
 }
 
-// A transaction the server breaks off for a deadlock is told apart from
-// other failures, so that a save may run it again; the server's words stay
-// in the description, for the log. PostgreSQL only: SQLite's write
-// transaction runs alone.
+const QString kSavedMeanwhile =
+    QStringLiteral("Another user was saving the same records; nothing was saved. Save again.");
+
+// Two saves taking two locks in opposite orders, the first waiting before
+// the second asks: the server breaks one off, which is told apart from other
+// failures (a save may run it again) and in plain words, never the server's,
+// and nothing of it is written; the other saves all of its own. PostgreSQL
+// only: SQLite's write transaction runs alone.
 void TestDb::deadlockIsALockConflict() {
   TestDatabase db;
   if (!db->isPostgres()) QSKIP("PostgreSQL only: SQLite's write transaction runs alone");
   auto other = db.openAnother();
-  QStringList said;  // what each failure said, for the log
+  QList<AppError> said;
   std::mutex saying;
   const auto lock = [&](orv::db::Connection& c, int key) -> long {
     try {
@@ -294,13 +300,15 @@ void TestDb::deadlockIsALockConflict() {
     } catch (const AppError& e) {
       c.RollbackTrans();
       const std::lock_guard guard(saying);
-      said << e.description();
+      said << e;
       return e.number();
     }
     return 0;
   };
   db->BeginTrans();
   other->BeginTrans();
+  insertGl(db.conn(), QStringLiteral("MINE"), Currency(1));
+  insertGl(*other, QStringLiteral("THEIRS"), Currency(2));
   lock(db.conn(), 1);
   lock(*other, 2);
   long theirs = -1;
@@ -308,13 +316,67 @@ void TestDb::deadlockIsALockConflict() {
   QVERIFY(orv::test::waitUntilBlocked(db));
   const long mine = lock(db.conn(), 2);
   t.join();
-  // The one broken off rolled back; the other got its lock.
+  // The one broken off rolled back; the other got its lock and commits.
   QCOMPARE(QList<long>({mine, theirs}).count(long(orv::errLockConflict)), 1);
   QCOMPARE(mine + theirs, long(orv::errLockConflict));
   QCOMPARE(said.size(), 1);
-  QVERIFY2(said.first().contains(QStringLiteral("deadlock"), Qt::CaseInsensitive), qPrintable(said.first()));
+  QCOMPARE(said.first().description(), kSavedMeanwhile);
+  QVERIFY(said.first().isPlainMessage());
   for (orv::db::Connection* c : {&db.conn(), other.get()})
-    if (c->TransactionLevel() > 0) c->RollbackTrans();
+    if (c->TransactionLevel() > 0) c->CommitTrans();
+  QCOMPARE(db->OpenRecordset(QStringLiteral("SELECT Code FROM GL ORDER BY Code")).GetString(QString(), QStringLiteral(" ")),
+           mine ? QStringLiteral("THEIRS ") : QStringLiteral("MINE "));
+}
+
+// A procedure called outside a transaction is the whole of its save: broken
+// off for a deadlock, it runs once more by itself and saves once; the other
+// save goes through as well. Should the server break the other off instead,
+// that one reads the plain words and wrote nothing.
+void TestDb::procedureCallBrokenOffRunsOnceMore() {
+  TestDatabase db;
+  if (!db->isPostgres()) QSKIP("PostgreSQL only: SQLite's write transaction runs alone");
+  std::atomic<int> runs{0};
+  orv::db::ProcedureRegistry::add(QStringLiteral("sp_TestTwoLocks"), [&](orv::db::Connection& c, const QVariantList&) {
+    ++runs;
+    insertGl(c, QStringLiteral("CALLED"), Currency(1));
+    c.Execute(QStringLiteral("SELECT pg_advisory_xact_lock(8, 1)"));
+    c.Execute(QStringLiteral("SELECT pg_advisory_xact_lock(8, 2)"));
+    return Recordset();
+  });
+  auto other = db.openAnother();
+  // The server looks for a deadlock once a wait is this old: the call,
+  // waiting first, finds it first and is broken off.
+  other->Execute(QStringLiteral("SET deadlock_timeout = '30s'"));
+  other->BeginTrans();
+  insertGl(*other, QStringLiteral("OTHER"), Currency(2));
+  other->Execute(QStringLiteral("SELECT pg_advisory_xact_lock(8, 2)"));
+  QString callFailed;
+  std::thread calling([&] {
+    try {
+      db->Call(QStringLiteral("sp_TestTwoLocks"));
+    } catch (const AppError& e) {
+      callFailed = e.description();
+    }
+  });
+  QVERIFY(orv::test::waitUntilBlocked(db));
+  QString otherFailed;
+  try {
+    other->Execute(QStringLiteral("SELECT pg_advisory_xact_lock(8, 1)"));
+    other->CommitTrans();
+  } catch (const AppError& e) {
+    otherFailed = e.description();
+    other->RollbackTrans();
+  }
+  calling.join();
+  QCOMPARE(callFailed, QString());
+  QCOMPARE(db->Scalar(QStringLiteral("SELECT count(*) FROM GL WHERE Code = 'CALLED'")).toInt(), 1);
+  if (otherFailed.isEmpty()) {
+    QCOMPARE(runs.load(), 2);
+    QCOMPARE(db->Scalar(QStringLiteral("SELECT count(*) FROM GL WHERE Code = 'OTHER'")).toInt(), 1);
+  } else {
+    QCOMPARE(otherFailed, kSavedMeanwhile);
+    QCOMPARE(db->Scalar(QStringLiteral("SELECT count(*) FROM GL WHERE Code = 'OTHER'")).toInt(), 0);
+  }
 }
 
 // Reads under a read snapshot see one state of the database, of the main
@@ -356,13 +418,60 @@ void TestDb::readSnapshotSeesOneState() {
   if (writing.joinable()) writing.join();
   QCOMPARE(db->TransactionLevel(), 0);
   QCOMPARE(counts(), QStringLiteral("2/1"));
-  orv::db::Transaction t(db.conn(), orv::db::Reads::OneSnapshot);
   {
-    const orv::db::ReadSnapshot inside(db.conn());
+    orv::db::Transaction t(db.conn(), orv::db::Reads::OneSnapshot);
+    {
+      const orv::db::ReadSnapshot inside(db.conn());
+      QCOMPARE(db->TransactionLevel(), 1);
+      QVERIFY(db->ReadsOneSnapshot());
+    }
     QCOMPARE(db->TransactionLevel(), 1);
-    QVERIFY(db->ReadsOneSnapshot());
+  }
+  // Asked inside a transaction that reads each statement's own, a snapshot
+  // cannot be had on PostgreSQL: refused as an error of the program, on
+  // both engines, so that a test on either finds the transaction to mend.
+  orv::db::Transaction t(db.conn());
+  try {
+    const orv::db::ReadSnapshot inside(db.conn());
+    QFAIL("a read snapshot inside a transaction reading each statement's own");
+  } catch (const AppError& e) {
+    QCOMPARE(e.number(), long(orv::errInvalidArgument));
   }
   QCOMPARE(db->TransactionLevel(), 1);
+}
+
+// A procedure that says it reads one state, called on its own, reads one
+// state of the database while another connection commits (on PostgreSQL
+// its call's transaction is REPEATABLE READ); called inside a transaction
+// that reads each statement's own, it is refused as an error of the program.
+void TestDb::procedureThatReadsOneStateGetsIt() {
+  TestDatabase db;
+  insertGl(db.conn(), QStringLiteral("A"), Currency(1));
+  auto other = db.openAnother();
+  std::thread writing;
+  std::atomic<bool> committed{false};
+  orv::db::ProcedureRegistry::add(QStringLiteral("sp_TestTwoReads"), [&](orv::db::Connection& c, const QVariantList&) {
+    const QString first = c.Scalar(QStringLiteral("SELECT count(*) FROM GL")).toString();
+    writing = std::thread([&] {
+      insertGl(*other, QStringLiteral("B"), Currency(2));
+      committed = true;
+    });
+    if (c.isPostgres()) writing.join();
+    else if (!orv::test::waitUntilBlocked(db)) qWarning("the other connection did not wait");
+    return c.OpenRecordset(QStringLiteral("SELECT ? AS First, count(*) AS Second FROM GL"), Params{first});
+  });
+  orv::db::ProcedureRegistry::setReadsOneState(QStringLiteral("sp_TestTwoReads"));
+  const Recordset read = db->Call(QStringLiteral("sp_TestTwoReads"));
+  if (writing.joinable()) writing.join();
+  QVERIFY(committed);
+  QCOMPARE(read.Text(QStringLiteral("First")) + u'/' + read.Text(QStringLiteral("Second")), QStringLiteral("1/1"));
+  orv::db::Transaction t(db.conn());
+  try {
+    db->Call(QStringLiteral("sp_TestTwoReads"));
+    QFAIL("a procedure reading one state inside a transaction reading each statement's own");
+  } catch (const AppError& e) {
+    QCOMPARE(e.number(), long(orv::errInvalidArgument));
+  }
 }
 
 // Statements are prepared once and reused: one left after its first row

@@ -4,6 +4,7 @@
 #include <QSqlDriver>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <optional>
 
 #include <libpq-fe.h>
@@ -132,11 +133,12 @@ ConnectionInfo probeDatabase(const QTemporaryDir& dir) {
 }
 
 // One save: a row in the main file and its twin in a sibling, each `bytes`
-// long, in one transaction.
-void saveProbe(Connection& c, qint64 n, int bytes = 100) {
+// long (the sibling's `siblingBytes`, when given), in one transaction.
+void saveProbe(Connection& c, qint64 n, int bytes = 100, int siblingBytes = -1) {
   orv::db::Transaction tx(c);
   c.Execute(QStringLiteral("INSERT INTO Probe VALUES (?, randomblob(?))"), Params{n, bytes});
-  c.Execute(QStringLiteral("INSERT INTO PASSWORD.Probe VALUES (?, randomblob(?))"), Params{n, bytes});
+  c.Execute(QStringLiteral("INSERT INTO PASSWORD.Probe VALUES (?, randomblob(?))"),
+            Params{n, siblingBytes < 0 ? bytes : siblingBytes});
   tx.commit();
 }
 
@@ -353,9 +355,19 @@ void TestDbFaults::machineFailuresAreToldPlainly_data() {
   QTest::newRow("folder read-only") << "read-only folder"
                                     << "The database %1 cannot be written: nothing was saved. Have its files and "
                                        "their folder made writable, then save again.";
+  // The sibling alone grown past the room: the sibling is named.
+  QTest::newRow("sibling's disk full") << "full sibling"
+                                       << "The disk holding the database %2 is full: nothing was saved. Free some "
+                                          "space and save again.";
   QTest::newRow("locked by another program")
       << "locked"
       << "Another program has the database %1 open for writing: nothing was saved. Close it and save again.";
+  // A read (a reconciliation's Refresh) kept waiting saved nothing: it is
+  // told it could not read.
+  QTest::newRow("locked while reading")
+      << "locked reading"
+      << "Another program has the database %1 open for writing, so it could not be read. Try again once it has "
+         "finished.";
   QTest::newRow("damaged while open")
       << "damaged"
       << "The database %1 is damaged: nothing was saved. Close the program and put back the last copy of the database "
@@ -396,12 +408,13 @@ void TestDbFaults::machineFailuresAreToldPlainly() {
   const auto noWaiter = qScopeGuard([] { orv::db::setLockWaiter(nullptr); });
   orv::test::FileModesHeld modes;
   std::function<void()> mend;
-  if (fault == QLatin1String("full")) {
+  if (fault.startsWith(QLatin1String("full"))) {
     // The files may grow no further than a few pages: the kernel refuses
     // the write, as a full disk does.
     rlimit saved{};
     QVERIFY(::getrlimit(RLIMIT_FSIZE, &saved) == 0);
-    const rlimit small{rlim_t(QFileInfo(info.file).size() + 16384), saved.rlim_max};
+    const rlimit small{rlim_t(std::max(QFileInfo(info.file).size(), QFileInfo(sibling).size()) + 16384),
+                       saved.rlim_max};
     orv::db::refuseWritesPastFileSizeLimit();  // as the program's main() does
     QVERIFY(::setrlimit(RLIMIT_FSIZE, &small) == 0);
     mend = [saved] { ::setrlimit(RLIMIT_FSIZE, &saved); };
@@ -446,6 +459,18 @@ void TestDbFaults::machineFailuresAreToldPlainly() {
       sqlite3_exec(alone, "ROLLBACK", nullptr, nullptr, nullptr);
       sqlite3_close_v2(alone);
     };
+  } else if (fault == QLatin1String("locked reading")) {
+    // Another program in the middle of its commit: its exclusive lock
+    // keeps readers out too.
+    sqlite3* writing = nullptr;
+    QVERIFY(sqlite3_open_v2(QFile::encodeName(info.file).constData(), &writing, SQLITE_OPEN_READWRITE, nullptr) ==
+            SQLITE_OK);
+    QVERIFY(sqlite3_exec(writing, "BEGIN EXCLUSIVE; INSERT INTO Probe VALUES (99, NULL)", nullptr, nullptr,
+                         nullptr) == SQLITE_OK);
+    mend = [writing] {
+      sqlite3_exec(writing, "ROLLBACK", nullptr, nullptr, nullptr);
+      sqlite3_close_v2(writing);
+    };
   } else {
     other->BeginTrans();
     other->Execute(QStringLiteral("INSERT INTO Probe VALUES (99, NULL)"));
@@ -454,7 +479,14 @@ void TestDbFaults::machineFailuresAreToldPlainly() {
   const auto [number, text] = errorOf([&] {
     std::optional<orv::db::SigningIn> signingIn;
     if (fault == QLatin1String("locked signing in")) signingIn.emplace();
-    saveProbe(*c, 2, 200000);
+    if (fault == QLatin1String("locked reading")) {
+      // Figures read in one state, as Refresh reads them.
+      const orv::db::ReadSnapshot oneState(*c);
+      c->Scalar(QStringLiteral("SELECT (SELECT count(*) FROM Probe) + (SELECT count(*) FROM PASSWORD.Probe)"));
+      return;
+    }
+    if (fault == QLatin1String("full sibling")) saveProbe(*c, 2, 100, 200000);
+    else saveProbe(*c, 2, 200000);
   });
   mend();
   QCOMPARE(text, QString(message).replace(QLatin1String("%1"), info.file).replace(QLatin1String("%2"), sibling));

@@ -178,7 +178,8 @@ class FormsTest : public QObject {
     ORV_VERIFY_PROMPTS(p);
   }
 
-  // A refusal or a lost connection met inside the handler's transaction,
+  // A refusal, a lost connection or a lock conflict met inside the
+  // handler's transaction,
   // however deep and through however many located procedures, is a plain
   // message: no "Application Error" title, no location; the transaction is
   // undone.
@@ -188,6 +189,7 @@ class FormsTest : public QObject {
     QTest::newRow("in use") << long(errInUse);
     QTest::newRow("not on file") << long(errNotOnFile);
     QTest::newRow("connection lost") << long(errConnectionLost);
+    QTest::newRow("lock conflict") << long(errLockConflict);
     QTest::newRow("database file") << long(errDatabaseFile);
   }
   void handlerRefusalIsAPlainMessage() {

@@ -48,9 +48,12 @@ static void announceStep(const QString& number, const QString& kind) {
 // both. The first's refusal is returned, the log written.
 QString twoClerks(Month& m, const StepKind& first, const StepKind& second, QString& log) {
   QString refusal, secondRefusal, secondStep, secondFailure;
+  bool secondConflict = false;  // the server broke the second off (a deadlock)
   std::atomic<bool> secondDone{false};
   {
-    db::Transaction held(m.c());
+    // Opened to read one state, as a save that reads figures in several
+    // statements needs (its step is played whole before the second starts).
+    db::Transaction held(m.c(), db::Reads::OneSnapshot);
     refusal = refusalOf([&] { first.play(m); });
     const QString firstStep = m.step;
     m.step.clear();
@@ -63,6 +66,7 @@ QString twoClerks(Month& m, const StepKind& first, const StepKind& second, QStri
         secondRefusal = refusalOf([&] { second.play(m); });
       } catch (const AppError& e) {
         secondFailure = e.description();
+        secondConflict = e.number() == errLockConflict;
       }
       secondStep = m.step;
       Month::clerk = nullptr;
@@ -100,7 +104,7 @@ QString twoClerks(Month& m, const StepKind& first, const StepKind& second, QStri
   }
   // A failure of the second that is no refusal (a broken statement, a lost
   // connection) is a fault, as the first's would be.
-  if (!secondFailure.isEmpty() && !secondFailure.contains(QStringLiteral("deadlock"), Qt::CaseInsensitive))
+  if (!secondFailure.isEmpty() && !secondConflict)
     throw AppError(0, QStringLiteral("second clerk"), secondFailure);
   return refusal;
 }
