@@ -521,9 +521,9 @@ bool stagedDiffersFromBatch(Connection& c, const UploadKind& k, const QString& b
 
 // A day's batch header text: its kind and day, and on the first open day
 // after closed months the closed days it corrects.
-QString particularOf(Connection& c, const UploadKind& k, const QDate& day) {
+QString particularOf(Connection& c, const UploadKind& k, const QDate& day, const QString& batch) {
   const QString text = QStringLiteral("%1 %2").arg(k.ListText(), dates::shownDate(day));
-  const QString corrects = closedDaysCorrectedText(c, k, day);
+  const QString corrects = closedDaysCorrectedText(c, k, day, batch);
   return corrects.isEmpty() ? text : QStringLiteral("%1, %2").arg(text, corrects);
 }
 
@@ -666,7 +666,7 @@ Recordset spExportARCR(Connection& c, const QVariantList& args) {
                                                             : "sp_Insert_JV";
   c.Call(QString::fromLatin1(header),
          {batch, day, kind, Params::money(sums.credits), Params::money(sums.debits), Params::money(sums.credits),
-          dates::period(day), particularOf(c, k, day), user});
+          dates::period(day), particularOf(c, k, day, batch), user});
 
   // The documents this batch takes: one mark each, with the amount it
   // debits; a document it takes back (its lines' parts below zero: a

@@ -47,32 +47,40 @@ QDate closedDaysBefore(Connection& c, const QString& book, const QDate& day) {
   return from;
 }
 
-QString closedDaysCorrectedText(Connection& c, const UploadKind& k, const QDate& day) {
-  const QDate from = closedDaysBefore(c, k.Book(), day);
-  if (from == day && k.kind != 2) return {};
+QString closedDaysCorrectedText(Connection& c, const UploadKind& k, const QDate& day, const QString& batch) {
+  // A kind's staged lines are read by walking the staged table (no index
+  // leads with the kind): a discharge reads its batch's items instead.
+  if (k.kind == 2 ? !c.Scalar(QStringLiteral("SELECT 1 FROM GL WHERE BatchType = 'AR' AND Period < ?"),
+                              Params{dates::period(day)})
+                         .isValid()
+                  : closedDaysBefore(c, k.Book(), day) == day)
+    return {};
   // The closed days the staged lines correct: the discharge days of the
   // admissions it books, the cancel days of the receipts it takes back,
   // the days of the company payments it moves (SourcePart 9, the day in
   // ItemID).
-  QString sql;
+  QList<QPair<QString, Params>> reads;
+  const QString staged = stagedKindSql(c, QStringLiteral("t.UploadKind"));
   if (k.kind == 2)
-    sql = QStringLiteral("SELECT DISTINCT %1 FROM tbUploadData t JOIN BILLING.tbPatient p ON p.IDNum = t.IDNum WHERE %2 "
-                         "AND p.DcrDate < ?")
-              .arg(dayOfSql(c, QStringLiteral("p.DcrDate")), stagedKindSql(c, QStringLiteral("t.UploadKind")));
+    reads << qMakePair(QStringLiteral("SELECT DISTINCT %1 FROM tbUploadOpenItem o JOIN BILLING.tbPatient p ON p.IDNum "
+                                      "= o.IDNum WHERE o.BookCode = 'AR' AND o.Batch = ? AND o.Item = 'CLOSING' AND "
+                                      "p.DcrDate < ?")
+                           .arg(dayOfSql(c, QStringLiteral("p.DcrDate"))),
+                       Params{batch, day});
   else if (k.kind == 4 || k.kind == 20 || k.kind == 15)
-    sql = QStringLiteral("SELECT DISTINCT %1 FROM tbUploadData t JOIN BILLING.tbCashReceipt r ON r.ORNo = t.RefNum "
-                         "WHERE %2 AND t.SourcePart < 0 AND r.CancelDate < ? UNION SELECT DISTINCT t.ItemID FROM "
-                         "tbUploadData t WHERE %2 AND t.SourcePart = 9 AND t.ItemID < ?")
-              .arg(dayOfSql(c, QStringLiteral("r.CancelDate")), stagedKindSql(c, QStringLiteral("t.UploadKind")));
-  else
-    return {};
-  Params p{k.Staged(), day};
-  if (k.kind != 2) p = Params{k.Staged(), day, k.Staged(), dates::isoDate(day)};
+    reads << qMakePair(QStringLiteral("SELECT DISTINCT %1 FROM tbUploadData t JOIN BILLING.tbCashReceipt r ON r.ORNo = "
+                                      "t.RefNum WHERE %2 AND t.SourcePart < 0 AND r.CancelDate < ?")
+                           .arg(dayOfSql(c, QStringLiteral("r.CancelDate")), staged),
+                       Params{k.Staged(), day})
+          << qMakePair(QStringLiteral("SELECT DISTINCT t.ItemID FROM tbUploadData t WHERE %1 AND t.SourcePart = 9")
+                           .arg(staged),
+                       Params{k.Staged()});
   QList<QDate> days;
-  for (auto r = c.OpenRecordset(sql, p); !r.Eof(); r.MoveNext()) {
-    const QDate d = r.Value(0).toDate().isValid() ? r.Value(0).toDate() : dates::parseDate(r.Text(0));
-    if (d.isValid() && !days.contains(d) && isUploadDayClosed(c, k.Book(), d)) days << d;
-  }
+  for (const auto& [sql, p] : reads)
+    for (auto r = c.OpenRecordset(sql, p); !r.Eof(); r.MoveNext()) {
+      const QDate d = r.Value(0).toDate().isValid() ? r.Value(0).toDate() : dates::parseDate(r.Text(0));
+      if (d.isValid() && d < day && !days.contains(d) && isUploadDayClosed(c, k.Book(), d)) days << d;
+    }
   if (days.isEmpty()) return {};
   std::sort(days.begin(), days.end());
   QStringList shown;

@@ -300,11 +300,11 @@ QDate firstOpenUploadDay(db::Connection& c, const QString& book, const QDate& cl
 // before it when the day is the first open day after them, else the day
 // itself (it corrects no closed day).
 QDate closedDaysBefore(db::Connection& c, const QString& book, const QDate& day);
-// "corrects closed <days>": the closed days the kind's staged lines
-// correct (a discharge set back into one, on the day that holds it; on the
+// "corrects closed <days>": the closed days the kind's staged lines (a
+// discharge: its batch `batch`, its items written) correct (a discharge set back into one, on the day that holds it; on the
 // first open day, a receipt cancelled or a company payment booked on one);
 // '' when they correct none.
-QString closedDaysCorrectedText(db::Connection& c, const UploadKind& k, const QDate& day);
+QString closedDaysCorrectedText(db::Connection& c, const UploadKind& k, const QDate& day, const QString& batch);
 // SQL of the admissions (alias p of BILLING.tbPatient) the discharges of
 // the day book: those discharged that day, and those the day's live batch
 // holds whose discharge the hospital set back into a closed month (never
