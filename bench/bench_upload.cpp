@@ -72,6 +72,7 @@ void dischargeAfterDeposits(orv::db::Connection& c, const char* engine) {
     return orv::hospital::upload::postUploadDay(c, u).batch;
   };
   for (int d = 1; d <= 5; ++d) post(4, kFirst.addDays(d));
+  logSlowPlans(c);
   QList<double> first, again;
   for (int run = 0; run < kRuns; ++run) {
     QString batch;

@@ -193,7 +193,7 @@ QString closedCompanyPaymentsMovedSql(bool pharmacy, const QDate& from, const QD
              "LastDay FROM (SELECT DISTINCT so.IDNum, so.AccountNum, %1 AS Share FROM AR sh JOIN tbUploadOpenItem so ON "
              "so.BookCode = 'AR' AND so.Batch = sh.Batch AND so.Item = 'SHARE' AND so.AccountNum <> '' WHERE "
              "sh.BatchType = '2' AND sh.Cancelled = 0 AND sh.BatchDate >= ?) s JOIN tbUploadOpenItem pay ON pay.IDNum = s.IDNum AND "
-             "pay.Item = 'PAYMENT' AND pay.BookCode = 'CR' AND pay.AccountNum = s.AccountNum JOIN CRB ch ON ch.Batch = "
+             "pay.Item = 'PAYMENT' AND pay.BookCode || '' = 'CR' AND pay.AccountNum = s.AccountNum JOIN CRB ch ON ch.Batch = "
              "pay.Batch AND ch.Cancelled = 0 AND ch.BatchType IN (%2) AND ch.BatchDate >= ? AND ch.BatchDate < ? WHERE "
              "pay.AccountCode <> s.Share GROUP BY s.IDNum, s.AccountNum, pay.AccountCode, s.Share) m CROSS JOIN (SELECT "
              "0 AS LineNo UNION ALL SELECT 1) n LEFT JOIN BUILD_FILE.tbCoCompany co ON co.AccountNum = m.AccountNum "

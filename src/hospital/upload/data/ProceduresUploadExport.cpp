@@ -22,13 +22,16 @@ using db::Recordset;
 
 // Both go from the batch's own items to the other batches' by the
 // admission: SQLite, which holds no counts of the items written since its
-// last ANALYZE, otherwise read every item of the book by its key
-// (CROSS JOIN keeps its order; PostgreSQL plans it as a join).
+// last ANALYZE, otherwise read every item of the book by its key (CROSS
+// JOIN keeps its order; PostgreSQL plans it as a join), and PostgreSQL,
+// its counts older than the day's items, read every item of the book and
+// kind through the key for each admission: the other side's book is
+// compared as text (`|| ''`), which no key serves.
 QString dischargesReadingChargesSql() {
   return QStringLiteral(
       "SELECT DISTINCT h.BatchType, h.BatchDate, h.Batch, h.Posted FROM tbUploadOpenItem o CROSS JOIN "
       "tbUploadOpenItem d JOIN AR h ON h.Batch = d.Batch AND h.BatchType = '2' AND h.Cancelled = 0 WHERE o.BookCode = "
-      "'AR' AND o.Batch = ? AND o.Item = 'CHARGE' AND d.IDNum = o.IDNum AND d.Item = 'CLOSING' AND d.BookCode = 'AR' "
+      "'AR' AND o.Batch = ? AND o.Item = 'CHARGE' AND d.IDNum = o.IDNum AND d.Item = 'CLOSING' AND d.BookCode || '' = 'AR' "
       "AND d.AccountCode = o.AccountCode");
 }
 
@@ -38,7 +41,7 @@ QString collectionsReadingSharesSql(const Connection& c) {
              "s CROSS JOIN tbUploadOpenItem d JOIN AR own ON own.Batch = s.Batch JOIN CRB h ON h.Batch = d.Batch AND "
              "h.BatchType IN ('4', '20', '15') AND h.Cancelled = 0 LEFT JOIN BILLING.tbPatient p ON p.IDNum = s.IDNum "
              "WHERE s.BookCode = 'AR' AND s.Batch = ? AND s.Item = 'SHARE' AND d.IDNum = s.IDNum AND d.Item = 'PAYMENT' "
-             "AND d.BookCode = 'CR' AND d.AccountNum = s.AccountNum AND (s.AccountNum <> '' OR h.BatchDate >= own.BatchDate OR "
+             "AND d.BookCode || '' = 'CR' AND d.AccountNum = s.AccountNum AND (s.AccountNum <> '' OR h.BatchDate >= own.BatchDate OR "
              "%1 <= h.BatchDate OR d.AccountCode <> (SELECT TRIM(COALESCE(ARAcct, '')) FROM SYS)) ORDER BY "
              "h.BatchDate, h.Batch")
       .arg(dayOfSql(c, QStringLiteral("p.DcrDate")));
