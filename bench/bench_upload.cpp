@@ -7,7 +7,9 @@
 //     and logged (the targets: under 2 s each), a day each run;
 //   - the same day posted again (retrieved again, then posted);
 //   - Cashier Collection retrieved and posted;
-//   - a seven-day day-by-day run of Daily Charges (the target: under 20 s).
+//   - a seven-day day-by-day run of Daily Charges (the target: under 20 s);
+//   - a discharge day whose patients paid deposits on five booked days:
+//     its first booking and the day booked again.
 // Each timing runs ORV_BENCH_RUNS times (5). Run by hand; see bench/README.md.
 #include <QApplication>
 #include <QCheckBox>
@@ -24,6 +26,8 @@
 #include "TestDb.h"
 #include "app/clsParameters.h"
 #include "app/module1.h"
+#include "books/journal/JournalSave.h"
+#include "hospital/upload/UploadPosting.h"
 #include "hospital/upload/import/frmDataImport.h"
 #include "platform/db/Connection.h"
 #include "platform/forms/Form.h"
@@ -39,6 +43,50 @@ const int kRuns = envInt("ORV_BENCH_RUNS", 5);
 template <class W>
 W* control(frmDataImport& f, const char* name) {
   return f.control<W>(QString::fromLatin1(name));
+}
+
+// A discharge day whose 40 patients paid a deposit on account on each of
+// the five days before it, those collection days booked: the discharge's
+// first booking, and the same day booked again, through the upload's
+// service (the batch removed in the AR book between runs).
+void dischargeAfterDeposits(orv::db::Connection& c, const char* engine) {
+  const QDate discharge = kFirst.addDays(6);
+  QStringList patients;
+  for (int n = 0; n < 40; ++n) patients << QStringLiteral("B%1").arg(100100 + n);
+  for (const QString& id : patients) {
+    c.Execute(QStringLiteral("UPDATE BILLING.tbPatient SET DcrDate = ? WHERE IDNum = ?"),
+              {QDateTime(discharge, QTime(12, 0)), id});
+    for (int d = 1; d <= 5; ++d)
+      c.Execute(QStringLiteral("INSERT INTO BILLING.tbCashReceipt (ORNo, TransDate, Status, PaymentFor, IDNum, "
+                               "CashAmount, Amount) VALUES (?, ?, 'A', 'HOSP', ?, 1000000, 1000000)"),
+                {QStringLiteral("DEP-%1-%2").arg(d).arg(id), QDateTime(kFirst.addDays(d), QTime(10, 0)), id});
+    c.Call(QStringLiteral("BILLING..sp_VUNO_RecomputeOutPatient"), {id});
+  }
+  const auto post = [&c](int kind, const QDate& day) {
+    orv::hospital::upload::UploadDay u;
+    u.kind = kind;
+    u.date = day;
+    u.mode = QStringLiteral("1");
+    u.user = QStringLiteral("E0001");
+    u.extract = true;
+    return orv::hospital::upload::postUploadDay(c, u).batch;
+  };
+  for (int d = 1; d <= 5; ++d) post(4, kFirst.addDays(d));
+  logSlowPlans(c);
+  QList<double> first, again;
+  for (int run = 0; run < kRuns; ++run) {
+    QString batch;
+    first << timedMs([&] { batch = post(2, discharge); });
+    again << timedMs([&] { batch = post(2, discharge); });
+    orv::books::journal::BatchEntry e;
+    e.book = QStringLiteral("AR");
+    e.batch = batch;
+    e.rowVersion = orv::books::journal::currentVersion(c, e.book, e.batch);
+    orv::books::journal::removeBatch(c, e);
+  }
+  std::printf("%s: Discharged Patient after five days of deposits, %d patients\n", engine, int(patients.size()));
+  reportMs("Discharged Patient, deposits booked: Post to Book, first booking", first);
+  reportMs("Discharged Patient, deposits booked: Post to Book, booked again", again);
 }
 
 void runUpload(const char* engine) {
@@ -178,6 +226,7 @@ void runUpload(const char* engine) {
     }
   }
   form.Unload();
+  dischargeAfterDeposits(db.conn(), engine);
   orv::db::setDBConnection(nullptr);
 }
 

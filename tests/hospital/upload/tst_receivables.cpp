@@ -16,6 +16,7 @@
 #include "UploadFixture.h"
 #include "books/journal/JournalSave.h"
 #include "database/InUse.h"
+#include "database/Periods.h"
 #include "database/Schema.h"
 #include "hospital/links/CodeLinks.h"
 #include "hospital/upload/data/DepositData.h"
@@ -49,8 +50,16 @@ enum class Change {
   CollectionDeletedFromItsBookAfterTheCancel,
 };
 
+// What the hospital changes once a month is closed (closedMonth below).
+enum class ClosedChange {
+  CompanyPaidThenClosedAndRelinked,
+  DischargeSetBackIntoAClosedMonth,
+  ReceiptCancelledOnAClosedDay,
+};
+
 }  // namespace
 Q_DECLARE_METATYPE(Change)
+Q_DECLARE_METATYPE(ClosedChange)
 namespace {
 
 struct Receivables {
@@ -127,6 +136,20 @@ struct Receivables {
     bill("9001", 1, "", "1000.00");
     post(1, on(0));
   }
+
+  // The month of the day closed in the AR and CR books, its batches posted.
+  void closeMonthOf(const QDate& day) {
+    const QDate first(day.year(), day.month(), 1);
+    for (const char* book : {"AR", "CR"})
+      f.c().Execute(QStringLiteral("INSERT INTO GL (Period, BatchType, Description) VALUES (?, ?, 'MONTH CLOSED')"),
+                    {dates::period(day), QString::fromLatin1(book)});
+    for (const char* header : {"AR", "CRB"})
+      f.c().Execute(QStringLiteral("UPDATE %1 SET Posted = 1 WHERE BatchDate >= ? AND BatchDate < ?")
+                        .arg(QString::fromLatin1(header)),
+                    {first, first.addMonths(1)});
+  }
+  // The first day of the month after the start's.
+  QDate nextMonth() const { return QDate(start.year(), start.month(), 1).addMonths(1); }
 
   // Each receivable account's debits less credits in the live AR and CR
   // batches of [from, to], "account|amount" where not zero.
@@ -662,6 +685,138 @@ class TestUploadReceivables : public QObject {
     }
     const QString months = t.checkMonths(owed);
     QVERIFY2(months.isEmpty(), qPrintable(months));
+  }
+
+  // A closed month is never booked again, and nothing waits on booking it
+  // again: what the hospital changes there afterwards is booked by the open
+  // day that holds it, else by the first open day of its kind, whose batch
+  // names the closed day it corrects. Each case closes the start's month (its batches posted) and
+  // ends with every receivable account equal to what is owed, the closed
+  // month as it was booked (1031 the discharge account, 1033 company
+  // C007's account before it is moved to 1036).
+  void closedMonth_data() {
+    QTest::addColumn<ClosedChange>("change");
+    QTest::addColumn<QList<QStringList>>("owed");
+    // 2,500.00 charged; C007 pays 1,000.00 on account on the 28th (on
+    // 1033); the month is closed and C007 moved to 1036; the patient is
+    // discharged next month, C007's share 1,000.00, the patient's 1,500.00:
+    // the first open collection day moves the payment to 1036.
+    QTest::newRow("company paid on account, the month closed, the company re-linked, then discharged")
+        << ClosedChange::CompanyPaidThenClosedAndRelinked
+        << QList<QStringList>{{"1030|25000000", "1033|-10000000"}, {"1031|15000000"}};
+    // 1,000.00 charged, discharged next month and paid then (booked); the
+    // hospital sets the discharge back into the closed month (that day is
+    // refused) and the discharge day is booked again: it keeps the patient.
+    QTest::newRow("discharge set back into a closed month") << ClosedChange::DischargeSetBackIntoAClosedMonth
+                                                            << QList<QStringList>{{"1030|10000000"}, {}};
+    // 1,000.00 charged, 300.00 paid on the 25th and 100.00 on the 28th (both
+    // days booked); the month closed, the hospital cancels the 300.00 with
+    // the 28th's date: the first open collection day takes it back.
+    QTest::newRow("receipt cancelled with a closed day's date") << ClosedChange::ReceiptCancelledOnAClosedDay
+                                                                << QList<QStringList>{{"1030|6000000"}, {"1030|9000000"}};
+  }
+  void closedMonth() {
+    QFETCH(ClosedChange, change);
+    QFETCH(QList<QStringList>, owed);
+    Receivables t;
+    UploadFixture& f = t.f;
+    const QDate open = t.nextMonth();
+    QDate closedDay;  // the closed day the first open day's batch corrects
+    QString openBatch;
+    switch (change) {
+      case ClosedChange::CompanyPaidThenClosedAndRelinked: {
+        t.newDischargeAccount();
+        f.charge("CS1", 1, "9001", "RB", "", "2500.00", t.on(0));
+        t.post(1, t.on(0));
+        closedDay = t.on(8);
+        t.paid("NR-C7", closedDay, "1000.00", "C007");
+        t.post(4, closedDay);
+        t.closeMonthOf(t.start);
+        hospital::saveCompanyReceivable(f.c(), QStringLiteral("C007"), QStringLiteral("1036"));
+        t.discharged("9001", open.addDays(4));
+        t.bill("9001", 1, "C007", "1000.00");
+        t.bill("9001", 2, "", "1500.00");
+        t.post(2, open.addDays(4));
+        openBatch = f.one("SELECT Batch FROM CRB WHERE BatchType = '4' AND BatchDate = ? AND Cancelled = 0", {open});
+        break;
+      }
+      case ClosedChange::DischargeSetBackIntoAClosedMonth: {
+        f.charge("CS1", 1, "9001", "RB", "", "1000.00", t.on(0));
+        t.post(1, t.on(0));
+        const QDate discharge = open.addDays(2);
+        t.discharged("9001", discharge);
+        t.bill("9001", 1, "", "1000.00");
+        t.post(2, discharge);
+        t.paid("NR-P1", discharge.addDays(1), "1000.00");
+        t.post(4, discharge.addDays(1));
+        t.closeMonthOf(t.start);
+        closedDay = t.on(8);
+        t.discharged("9001", closedDay);
+        QCOMPARE(f.refusal([&] { f.post(2, true, closedDay); }),
+                 database::closedMonthMessage(QStringLiteral("AR"), dates::period(closedDay)));
+        t.post(2, discharge);
+        openBatch = t.liveBatch(2, discharge);
+        break;
+      }
+      case ClosedChange::ReceiptCancelledOnAClosedDay: {
+        f.charge("CS1", 1, "9001", "RB", "", "1000.00", t.on(0));
+        t.post(1, t.on(0));
+        t.paid("NR-P1", t.on(5), "300.00");
+        t.post(4, t.on(5));
+        closedDay = t.on(8);
+        t.paid("NR-P2", closedDay, "100.00");
+        t.post(4, closedDay);
+        t.closeMonthOf(t.start);
+        t.cancelled("NR-P1", closedDay);
+        // Listed as waiting on the first open day, never on the closed one.
+        const db::Recordset waiting = f.c().Call(QStringLiteral("sp_Upload_TakeBacksWaiting"));
+        QCOMPARE(waiting.Text("ReceiptNum"), QString("NR-P1"));
+        QCOMPARE(waiting.Text("Incomplete"),
+                 QString("Cancelled on %1 after its day was booked; %2 is closed, so Cashier Collection of %3 takes it "
+                         "back when that day is put to the book (300.00).")
+                     .arg(database::uploadDayText(closedDay), closedDay.toString(QStringLiteral("MMMM yyyy")),
+                          database::uploadDayText(open)));
+        t.post(4, open);
+        QCOMPARE(f.c().Call(QStringLiteral("sp_Upload_TakeBacksWaiting")).Eof(), true);
+        openBatch = f.one("SELECT Batch FROM CRB WHERE BatchType = '4' AND BatchDate = ? AND Cancelled = 0", {open});
+        break;
+      }
+    }
+    QVERIFY(!openBatch.isEmpty());
+    const QString particular = f.one(
+        QStringLiteral("SELECT Particular FROM %1 WHERE Batch = ?")
+            .arg(change == ClosedChange::DischargeSetBackIntoAClosedMonth ? QStringLiteral("AR") : QStringLiteral("CRB")),
+        {openBatch});
+    QVERIFY2(particular.endsWith(QStringLiteral("corrects closed ") + database::uploadDayText(closedDay)),
+             qPrintable(particular));
+    const QString months = t.checkMonths(owed);
+    QVERIFY2(months.isEmpty(), qPrintable(months));
+  }
+
+  // The reads a day's booking makes to find what relies on it go by the
+  // day's own admissions, never through the history of open items: a
+  // charges day's discharges, a discharge day's collections.
+  void reliersFoundByTheAdmission_data() {
+    QTest::addColumn<QString>("sql");
+    QTest::newRow("discharges reading a charges day") << database::dischargesReadingChargesSql();
+    QTest::newRow("collections reading a discharge day") << QString();
+  }
+  void reliersFoundByTheAdmission() {
+    QFETCH(QString, sql);
+    test::TestDatabase db(test::TestDatabase::Schema);
+    if (sql.isEmpty()) sql = database::collectionsReadingSharesSql(*db.operator->());
+    QVERIFY(db->OpenRecordset(sql, {QStringLiteral("B100001")}).Eof());
+    if (db->isPostgres()) return;  // its plan follows the counts it keeps
+    QStringList plan;
+    for (auto rs = db->OpenRecordset(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, {QStringLiteral("B100001")}); !rs.Eof();
+         rs.MoveNext())
+      plan << rs.Text(QStringLiteral("detail"));
+    const QString steps = plan.join(u'\n');
+    // The batch's own items by its key, every other item by the admission.
+    QVERIFY2(steps.contains(QLatin1String("(BookCode=? AND Batch=? AND Item=?)")) &&
+                 steps.contains(QLatin1String("(IDNum=?")) && !steps.contains(QLatin1String("SCAN d")) &&
+                 !steps.contains(QLatin1String("SCAN h")),
+             qPrintable(steps));
   }
 
   // A day booked again whose change a posted batch relied on is refused,

@@ -203,10 +203,23 @@ Recordset spReportVerifyCashier(Connection& c, const QVariantList& args) {
 // doctor's fee, pays no receivable) dated in the range and not cancelled,
 // or cancelled after a live collection batch took it (its mark), counts
 // as paid in the range of its own day, and such a receipt is taken back
-// (a payment below zero) in the range of its cancel date.
+// (a payment below zero) in the range of the collection that took it back,
+// else of its cancel date.
 Recordset spReportARPatients(Connection& c, const QVariantList& args) {
   const char* self = "sp_Report_ARPatients";
   const QDate from = reportDateArg(self, args, 0), to = reportDateArg(self, args, 1);
+  // Taken back on the day of the live collection that took it back (the
+  // first open day after a closed month, for a cancel dated in one), else
+  // on its cancel date.
+  const auto takeBackMark = [](const QString& dated) {
+    return QStringLiteral("EXISTS (SELECT 1 FROM tbAcctgLink tl JOIN CRB tk ON tk.Batch = tl.BATCHNO WHERE "
+                          "tl.BookCode = 'CR' AND tl.RefNum = r.ORNo AND tk.Cancelled = 0 AND tl.Amount < 0%1)")
+        .arg(dated);
+  };
+  const QString takenBackWithin =
+      QStringLiteral("(%1 OR (%2 AND NOT %3))")
+          .arg(takeBackMark(QStringLiteral(" AND tk.BatchDate >= ? AND tk.BatchDate < ?")),
+               withinDaysSql(QStringLiteral("r.CancelDate")), takeBackMark(QString()));
   return c.OpenRecordset(
       QStringLiteral(
           "SELECT COALESCE(p.PatientType, '') AS PatientType, x.IDNum, MAX(p.HospNum) AS HospNum,"
@@ -240,8 +253,9 @@ Recordset spReportARPatients(Connection& c, const QVariantList& args) {
                withinDaysSql(QStringLiteral("r.TransDate")), withinDaysSql(QStringLiteral("d.DcrDate")),
                QStringLiteral("EXISTS (SELECT 1 FROM tbAcctgLink ml JOIN CRB mk ON mk.Batch = ml.BATCHNO WHERE "
                               "ml.BookCode = 'CR' AND ml.RefNum = r.ORNo AND mk.Cancelled = 0 AND ml.Amount >= 0)"),
-               withinDaysSql(QStringLiteral("r.CancelDate"))),
-      Params(dayBounds(from, to) + dayBounds(from, to) + dayBounds(from, to) + dayBounds(from, to)));
+               takenBackWithin),
+      Params(dayBounds(from, to) + dayBounds(from, to) + dayBounds(from, to) + dayBounds(from, to) +
+             dayBounds(from, to)));
 }
 
 }  // namespace

@@ -187,6 +187,35 @@ Recordset spIncomeUpload(Connection& c, const QVariantList& args) {
   return {};
 }
 
+// The staged lines (Part 9, the last closed day it corrects in ItemID) of
+// the first open day `day` after closed days from `from` that move what
+// companies paid on account on those days, less what was taken back then,
+// from the account their collections credited to the one a live discharge
+// of the open months put the company's share of that admission on, where
+// the two differ (the company was re-linked in between): Dr the one, Cr the
+// other, per admission, company and account. Appends what it binds.
+QString closedCompanyPaymentsMovedSql(bool pharmacy, const QDate& from, const QDate& day,
+                                      QVariantList& params) {
+  params << day << from << day;
+  return QStringLiteral(
+             "SELECT 'Moved ' || m.IDNum || ' ' || m.AccountNum AS Doc, 9 AS Part, n.LineNo, 'COMPANY' AS Tag, "
+             "CASE WHEN n.LineNo = 0 THEN m.Paid ELSE m.Share END AS AccountCode, CASE WHEN n.LineNo = 0 THEN m.Amount "
+             "ELSE 0 END AS Debit, CASE WHEN n.LineNo = 0 THEN 0 ELSE m.Amount END AS Credit, '' AS CostingCode, '' AS "
+             "RefNum, m.IDNum AS IDNum, '' AS RevenueID, m.LastDay AS ItemID, m.AccountNum AS LinkCode, "
+             "COALESCE(co.Company, '') AS LinkName, '' AS LinkNote FROM (SELECT s.IDNum, s.AccountNum, pay.AccountCode "
+             "AS Paid, s.Share, CAST(-SUM(pay.Amount) AS BIGINT) AS Amount, SUBSTR(CAST(MAX(ch.BatchDate) AS TEXT), 1, 10) AS "
+             "LastDay FROM (SELECT DISTINCT so.IDNum, so.AccountNum, %1 AS Share FROM AR sh JOIN tbUploadOpenItem so ON "
+             "so.BookCode = 'AR' AND so.Batch = sh.Batch AND so.Item = 'SHARE' AND so.AccountNum <> '' WHERE "
+             "sh.BatchType = '2' AND sh.Cancelled = 0 AND sh.BatchDate >= ?) s JOIN tbUploadOpenItem pay ON pay.IDNum = s.IDNum AND "
+             "pay.Item = 'PAYMENT' AND pay.BookCode || '' = 'CR' AND pay.AccountNum = s.AccountNum JOIN CRB ch ON ch.Batch = "
+             "pay.Batch AND ch.Cancelled = 0 AND ch.BatchType IN (%2) AND ch.BatchDate >= ? AND ch.BatchDate < ? WHERE "
+             "pay.AccountCode <> s.Share GROUP BY s.IDNum, s.AccountNum, pay.AccountCode, s.Share) m CROSS JOIN (SELECT "
+             "0 AS LineNo UNION ALL SELECT 1) n LEFT JOIN BUILD_FILE.tbCoCompany co ON co.AccountNum = m.AccountNum "
+             "WHERE m.Amount <> 0")
+      .arg(dischargedCompanyAccountSql(QStringLiteral("so.IDNum"), QStringLiteral("so.AccountNum")),
+           pharmacy ? QStringLiteral("'15'") : QStringLiteral("'4', '20'"));
+}
+
 // The receipts of a day, cashiers' (kinds 4, 20) or pharmacy's (15). Per
 // receipt: Dr the cash on hand account with its cash, checks and postal
 // money orders, Dr its card's account with its card amount; Cr each of its
@@ -197,7 +226,10 @@ Recordset spIncomeUpload(Connection& c, const QVariantList& args) {
 // collection of its cancel date's day: the same lines, debits and credits
 // exchanged (parts below zero), once, so that cash on hand in the books
 // and in the drawers leaves it on that day, whatever month its own day
-// lies in (closed or not).
+// lies in (closed or not); a cancel date in a closed month, by the
+// collection of the first open day after it (that month is never booked
+// again), which also moves the closed days' company payments to where
+// their shares now stand (closedCompanyPaymentsMovedSql).
 void stageReceipts(Connection& c, const char* self, int kind, bool pharmacy, const QVariantList& args) {
   const QDate day = uploadDayArg(self, db::arg(args, 0));
   const QString cash = codeArg(args, 1);
@@ -225,7 +257,10 @@ void stageReceipts(Connection& c, const char* self, int kind, bool pharmacy, con
                                      withinDaysSql(QStringLiteral("r.CancelDate")), kindReceipts,
                                      receiptMarkSql(QStringLiteral("r"), false, "<"),
                                      receiptMarkSql(QStringLiteral("r"), true, "<>"));
-  const QVariantList takenBackParams = days + QVariantList{day, day, day};
+  // The first open day after closed months also takes back the receipts
+  // cancelled with a date in them (never booked again).
+  const QDate takeBackFrom = closedDaysBefore(c, QStringLiteral("CR"), day);
+  const QVariantList takenBackParams = dayBounds(takeBackFrom, day) + QVariantList{day, day, day};
   // A payment on account (a receipt without items) relieves the account
   // that holds what it pays on the day it is booked (its own day, or the
   // day that takes it back): a company's (AccountNum) the account a live
@@ -324,6 +359,7 @@ void stageReceipts(Connection& c, const char* self, int kind, bool pharmacy, con
   QVariantList params;
   QString sql = receiptLines(collected, collectedParams, false, params);  // its values bound first
   sql += QStringLiteral(" UNION ALL ") + receiptLines(takenBack, takenBackParams, true, params);
+  if (takeBackFrom < day) sql += QStringLiteral(" UNION ALL ") + closedCompanyPaymentsMovedSql(pharmacy, takeBackFrom, day, params);
   stageUploadLines(c, kind, day, userArg(args, 2), sql, params);
 }
 
@@ -406,11 +442,33 @@ Recordset spUploadTakeBacksWaiting(Connection& c, const QVariantList&) {
   for (const db::Row& r : rs.Rows()) {
     const QDate on = r.value(6).toDate();
     const UploadKind* k = uploadKind(r.value(7).toString().trimmed().toInt());
-    const QString why =
-        QStringLiteral("Cancelled on %1 after its day was booked; %2 of %1 is posted (batch %3): unpost it and put "
-                       "the day to the book again to take %4 back.")
-            .arg(uploadDayText(on), k ? k->ListText() : QStringLiteral("the collection"), r.value(5).toString().trimmed(),
-                 Currency::fromVariant(r.value(4), true).format(QStringLiteral("#,##0.00")));
+    const QString kindText = k ? k->ListText() : QStringLiteral("the collection");
+    const QString amount = Currency::fromVariant(r.value(4), true).format(QStringLiteral("#,##0.00"));
+    QString why = QStringLiteral("Cancelled on %1 after its day was booked; %2 of %1 is posted (batch %3): unpost it "
+                                 "and put the day to the book again to take %4 back.")
+                      .arg(uploadDayText(on), kindText, r.value(5).toString().trimmed(), amount);
+    // A closed month is never booked again: the first open day after it
+    // takes the receipt back.
+    if (k && isUploadDayClosed(c, k->Book(), on)) {
+      const QDate open = firstOpenUploadDay(c, k->Book(), on);
+      const QString batch = c.Scalar(QStringLiteral("SELECT Batch FROM CRB WHERE BatchType = ? AND BatchDate = ? AND "
+                                                    "Cancelled = 0"),
+                                     Params{QString::number(k->kind), open})
+                                .toString()
+                                .trimmed();
+      const QString closed = QStringLiteral("Cancelled on %1 after its day was booked; %2 is closed, so %3 of %4 takes "
+                                            "it back")
+                                 .arg(uploadDayText(on), on.toString(QStringLiteral("MMMM yyyy")), kindText,
+                                      uploadDayText(open));
+      if (batch.isEmpty())
+        why = QStringLiteral("%1 when that day is put to the book (%2).").arg(closed, amount);
+      else if (isUploadDayPosted(c, *k, open))
+        why = QStringLiteral("%1, and it is posted (batch %2): unpost it and put that day to the book again to take "
+                             "%3 back.")
+                  .arg(closed, batch, amount);
+      else
+        why = QStringLiteral("%1: put that day to the book again (batch %2) to take %3 back.").arg(closed, batch, amount);
+    }
     rows << db::Row{r.value(0), r.value(1), r.value(2), r.value(3), r.value(4), why};
   }
   return Recordset({QStringLiteral("ReceiptDate"), QStringLiteral("ReceiptNum"), QStringLiteral("IDNum"),

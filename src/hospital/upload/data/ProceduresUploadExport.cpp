@@ -20,6 +20,33 @@ using db::Connection;
 using db::Params;
 using db::Recordset;
 
+// Both go from the batch's own items to the other batches' by the
+// admission: SQLite, which holds no counts of the items written since its
+// last ANALYZE, otherwise read every item of the book by its key (CROSS
+// JOIN keeps its order; PostgreSQL plans it as a join), and PostgreSQL,
+// its counts older than the day's items, read every item of the book and
+// kind through the key for each admission: the other side's book is
+// compared as text (`|| ''`), which no key serves.
+QString dischargesReadingChargesSql() {
+  return QStringLiteral(
+      "SELECT DISTINCT h.BatchType, h.BatchDate, h.Batch, h.Posted FROM tbUploadOpenItem o CROSS JOIN "
+      "tbUploadOpenItem d JOIN AR h ON h.Batch = d.Batch AND h.BatchType = '2' AND h.Cancelled = 0 WHERE o.BookCode = "
+      "'AR' AND o.Batch = ? AND o.Item = 'CHARGE' AND d.IDNum = o.IDNum AND d.Item = 'CLOSING' AND d.BookCode || '' = 'AR' "
+      "AND d.AccountCode = o.AccountCode");
+}
+
+QString collectionsReadingSharesSql(const Connection& c) {
+  return QStringLiteral(
+             "SELECT DISTINCT h.BatchType, h.BatchDate, h.Batch, h.Posted, d.IDNum, d.AccountNum FROM tbUploadOpenItem "
+             "s CROSS JOIN tbUploadOpenItem d JOIN AR own ON own.Batch = s.Batch JOIN CRB h ON h.Batch = d.Batch AND "
+             "h.BatchType IN ('4', '20', '15') AND h.Cancelled = 0 LEFT JOIN BILLING.tbPatient p ON p.IDNum = s.IDNum "
+             "WHERE s.BookCode = 'AR' AND s.Batch = ? AND s.Item = 'SHARE' AND d.IDNum = s.IDNum AND d.Item = 'PAYMENT' "
+             "AND d.BookCode || '' = 'CR' AND d.AccountNum = s.AccountNum AND (s.AccountNum <> '' OR h.BatchDate >= own.BatchDate OR "
+             "%1 <= h.BatchDate OR d.AccountCode <> (SELECT TRIM(COALESCE(ARAcct, '')) FROM SYS)) ORDER BY "
+             "h.BatchDate, h.Batch")
+      .arg(dayOfSql(c, QStringLiteral("p.DcrDate")));
+}
+
 namespace {
 
 const UploadKind& exportKindArg(const char* procedure, const QVariant& v) {
@@ -344,30 +371,53 @@ struct RelyingBatch {
   bool posted = false;
 };
 
+// The collections whose relief reads the shares discharge batch `batch`
+// keeps (dischargedCompanyAccountSql, takeBackAccountSql), and the share
+// each reads ("admission|company"): a company's payment always reads its
+// share; a patient's only on or after the discharge (the hospital's day
+// or the batch's), or where its collection credited another account than
+// the AR closing account. A patient's deposits during the stay, on the
+// closing account, read none: found by the admissions of the batch, not
+// by the collections' history.
+QList<QPair<RelyingBatch, QString>> collectionsReadingShares(Connection& c, const QString& batch) {
+  QList<QPair<RelyingBatch, QString>> out;
+  for (auto r = c.OpenRecordset(collectionsReadingSharesSql(c), Params{batch}); !r.Eof(); r.MoveNext())
+    out << qMakePair(RelyingBatch{r.Text(0).trimmed().toInt(), r.Date(1), r.Text(2).trimmed(), r.Value(3).toInt() != 0},
+                     r.Text(4).trimmed() + u'|' + r.Text(5).trimmed());
+  return out;
+}
+
+// A relying batch of a closed month is never booked again: the first open
+// day of its kind after it is, which books what would change it (see
+// UploadClosedDays.cpp); its live batch, or none yet.
+RelyingBatch openRelyingBatch(Connection& c, const RelyingBatch& d) {
+  const UploadKind& k = *uploadKind(d.kind);
+  if (!isUploadDayClosed(c, k.Book(), d.day)) return d;
+  const QDate open = firstOpenUploadDay(c, k.Book(), d.day);
+  const QString batch = liveUploadBatch(c, k, open);
+  const bool posted = !batch.isEmpty() && isUploadDayPosted(c, k, open);
+  return RelyingBatch{d.kind, open, batch, posted};
+}
+
 // The live batches whose relief reads what batch `batch` of kind `k` keeps
 // (its open items and marks as they stand): the discharges of the
 // admissions whose charges it put on the account the discharge took them
-// off; the collections of payments on account of the admissions and
-// parties whose shares it placed; for a collection, the later collections
+// off (found by the batch's admissions); the collections of payments on
+// account of the admissions and parties whose shares it placed
+// (collectionsReadingShares); for a collection, the later collections
 // that take back a receipt it collected (on the account it credited), and
 // the later discharges of the patients whose payments on account it
-// collected (each moves what its patient paid before it). Call it before
-// and after the batch is written.
+// collected (each moves what its patient paid before it). One of a closed
+// month stands for the first open day of its kind (openRelyingBatch).
+// Call it before and after the batch is written.
 QList<RelyingBatch> relyingBatches(Connection& c, const UploadKind& k, const QString& batch) {
   if (batch.isEmpty()) return {};
   QStringList sqls;
+  QList<RelyingBatch> found;
   if (k.kind == 1 || k.kind == 19)
-    sqls << QStringLiteral(
-        "SELECT DISTINCT h.BatchType, h.BatchDate, h.Batch, h.Posted FROM AR h JOIN tbUploadOpenItem d ON d.BookCode = "
-        "'AR' AND d.Batch = h.Batch AND d.Item = 'CLOSING' WHERE h.BatchType = '2' AND h.Cancelled = 0 AND EXISTS "
-        "(SELECT 1 FROM tbUploadOpenItem o WHERE o.BookCode = 'AR' AND o.Batch = ? AND o.Item = 'CHARGE' AND "
-        "o.IDNum = d.IDNum AND o.AccountCode = d.AccountCode)");
+    sqls << dischargesReadingChargesSql();
   else if (k.kind == 2)
-    sqls << QStringLiteral(
-        "SELECT DISTINCT h.BatchType, h.BatchDate, h.Batch, h.Posted FROM CRB h JOIN tbUploadOpenItem d ON d.BookCode = "
-        "'CR' AND d.Batch = h.Batch AND d.Item = 'PAYMENT' WHERE h.BatchType IN ('4', '20', '15') AND h.Cancelled = 0 "
-        "AND EXISTS (SELECT 1 FROM tbUploadOpenItem o WHERE o.BookCode = 'AR' AND o.Batch = ? AND o.Item = 'SHARE' AND "
-        "o.IDNum = d.IDNum AND o.AccountNum = d.AccountNum)");
+    for (const auto& r : collectionsReadingShares(c, batch)) found << r.first;
   else if (isCollection(k) || k.kind == 15)
     sqls << QStringLiteral(
                 "SELECT DISTINCT h.BatchType, h.BatchDate, h.Batch, h.Posted FROM CRB h JOIN tbAcctgLink t ON "
@@ -380,11 +430,48 @@ QList<RelyingBatch> relyingBatches(Connection& c, const UploadKind& k, const QSt
                 "own.Batch = ? WHERE h.BatchType = '2' AND h.Cancelled = 0 AND h.BatchDate > own.BatchDate AND "
                 "EXISTS (SELECT 1 FROM tbUploadOpenItem o WHERE o.BookCode = 'CR' AND o.Batch = own.Batch AND "
                 "o.Item = 'PAYMENT' AND o.IDNum = d.IDNum AND o.AccountNum = '')");
-  QList<RelyingBatch> out;
   for (const QString& sql : sqls)
     for (auto r = c.OpenRecordset(sql + QStringLiteral(" ORDER BY h.BatchDate, h.Batch"), Params{batch}); !r.Eof();
          r.MoveNext())
-      out << RelyingBatch{r.Text(0).trimmed().toInt(), r.Date(1), r.Text(2).trimmed(), r.Value(3).toInt() != 0};
+      found << RelyingBatch{r.Text(0).trimmed().toInt(), r.Date(1), r.Text(2).trimmed(), r.Value(3).toInt() != 0};
+  QList<RelyingBatch> out;
+  for (const RelyingBatch& d : found) out << openRelyingBatch(c, d);
+  return out;
+}
+
+// The shares discharge batch `batch` keeps: "admission|company" → the
+// accounts and amounts, sorted. A share whose
+// amount changed is read again too: what the hospital changed since in a
+// collection that reads it (a receipt renumbered) is then booked with it.
+struct DischargeShares {
+  QHash<QString, QStringList> accounts;
+};
+DischargeShares dischargeShares(Connection& c, const QString& batch) {
+  DischargeShares out;
+  if (batch.isEmpty()) return out;
+  for (auto r = c.OpenRecordset(QStringLiteral("SELECT IDNum, AccountNum, AccountCode, Amount FROM tbUploadOpenItem WHERE "
+                                               "BookCode = 'AR' AND Batch = ? AND Item = 'SHARE'"),
+                                Params{batch});
+       !r.Eof(); r.MoveNext())
+    out.accounts[r.Text(0).trimmed() + u'|' + r.Text(1).trimmed()]
+        << r.Text(2).trimmed() + u'|' + QString::number(r.Money(3).raw());
+  for (QStringList& a : out.accounts) a.sort();
+  return out;
+}
+
+// What a discharge day's booking relies on: the collections reading a
+// share whose account or amount it changed, found before the write (`readersBefore`
+// and `before`, the batch as it was) and after it (`after`); a share it
+// kept as it was reads as before.
+QList<RelyingBatch> dischargeRelying(Connection& c, const QList<QPair<RelyingBatch, QString>>& readersBefore,
+                                     const DischargeShares& before, const QString& batch,
+                                     const DischargeShares& after) {
+  QList<RelyingBatch> out;
+  const auto changed = [&](const QString& key) { return before.accounts.value(key) != after.accounts.value(key); };
+  QList<QPair<RelyingBatch, QString>> readers = readersBefore;
+  if (!batch.isEmpty()) readers << collectionsReadingShares(c, batch);
+  for (const auto& r : readers)
+    if (changed(r.second)) out << openRelyingBatch(c, r.first);
   return out;
 }
 
@@ -435,6 +522,14 @@ bool stagedDiffersFromBatch(Connection& c, const UploadKind& k, const QString& b
   return marks != marked;
 }
 
+// A day's batch header text: its kind and day, and on the first open day
+// after closed months the closed days it corrects.
+QString particularOf(Connection& c, const UploadKind& k, const QDate& day, const QString& batch) {
+  const QString text = QStringLiteral("%1 %2").arg(k.ListText(), dates::shownDate(day));
+  const QString corrects = closedDaysCorrectedText(c, k, day, batch);
+  return corrects.isEmpty() ? text : QStringLiteral("%1, %2").arg(text, corrects);
+}
+
 // The upload call's arguments of a kind that relies on another's items.
 QVariantList relyingCallArgs(Connection& c, const UploadKind& k, const QDate& day, const QString& user) {
   switch (k.args) {
@@ -464,8 +559,9 @@ void rebookRelyingBatches(Connection& c, const char* self, const QString& user, 
   const auto level = qScopeGuard([] { --relyingDepth; });
   for (const RelyingBatch& d : relying) {
     const UploadKind& k = *uploadKind(d.kind);
-    if (done.contains(k.Book() + d.batch) || (k.Book() == ownKind.Book() && d.batch == own)) continue;
-    done.insert(k.Book() + d.batch);
+    const QString key = k.Book() + (d.batch.isEmpty() ? dates::isoDate(d.day) : d.batch);
+    if (done.contains(key) || (!d.batch.isEmpty() && k.Book() == ownKind.Book() && d.batch == own)) continue;
+    done.insert(key);
     const QString setAside = QStringLiteral("~%1~%2").arg(relyingDepth).arg(k.Staged());
     const Params staged{k.Staged()};
     const Params aside{setAside, k.Staged()};
@@ -515,8 +611,13 @@ Recordset spExportARCR(Connection& c, const QVariantList& args) {
   const bool isNew = batch.isEmpty();
   if (!isNew) lockBatch(c, book, batch);
   // What relied on the day as it was booked, then what relies on it now,
-  // is booked again after it (rebookRelyingBatches).
-  QList<RelyingBatch> relying = relyingBatches(c, k, batch);
+  // is booked again after it (rebookRelyingBatches). A discharge day
+  // compares the shares it keeps before and after (dischargeRelying).
+  const bool discharges = k.kind == 2;
+  const DischargeShares sharesBefore = discharges ? dischargeShares(c, batch) : DischargeShares{};
+  const auto readersBefore =
+      discharges && !batch.isEmpty() ? collectionsReadingShares(c, batch) : QList<QPair<RelyingBatch, QString>>{};
+  QList<RelyingBatch> relying = discharges ? QList<RelyingBatch>{} : relyingBatches(c, k, batch);
 
   // The marks of the day's cancelled batches are free again.
   c.Execute(QStringLiteral("UPDATE tbAcctgLink SET BATCHNO = NULL, STATUS = NULL WHERE BookCode = ? AND BATCHNO IN "
@@ -537,6 +638,7 @@ Recordset spExportARCR(Connection& c, const QVariantList& args) {
     }
     if (k.kind == 21) bookReadersFeeDay(c, day, QString());
     refreshChargesMovingFeesOf(c, self, k, day);
+    if (discharges) relying << dischargeRelying(c, readersBefore, sharesBefore, QString(), {});
     rebookRelyingBatches(c, self, user, relying, k, batch);
     return Recordset({QStringLiteral("Batch"), QStringLiteral("IsNew")}, {db::Row{QString(), false}});
   }
@@ -567,7 +669,7 @@ Recordset spExportARCR(Connection& c, const QVariantList& args) {
                                                             : "sp_Insert_JV";
   c.Call(QString::fromLatin1(header),
          {batch, day, kind, Params::money(sums.credits), Params::money(sums.debits), Params::money(sums.credits),
-          dates::period(day), QStringLiteral("%1 %2").arg(k.ListText(), dates::shownDate(day)), user});
+          dates::period(day), particularOf(c, k, day, batch), user});
 
   // The documents this batch takes: one mark each, with the amount it
   // debits; a document it takes back (its lines' parts below zero: a
@@ -580,7 +682,8 @@ Recordset spExportARCR(Connection& c, const QVariantList& args) {
             Params{kind, day, batch, book.Code(), k.Staged()});
   if (k.kind == 21) bookReadersFeeDay(c, day, batch);
   refreshChargesMovingFeesOf(c, self, k, day);
-  relying << relyingBatches(c, k, batch);
+  relying << (discharges ? dischargeRelying(c, readersBefore, sharesBefore, batch, dischargeShares(c, batch))
+                         : relyingBatches(c, k, batch));
   rebookRelyingBatches(c, self, user, relying, k, batch);
   return Recordset({QStringLiteral("Batch"), QStringLiteral("IsNew")}, {db::Row{batch, isNew}});
 }

@@ -53,7 +53,11 @@ Recordset spDischargedUpload(Connection& c, const QVariantList& args) {
   const QString ar = c.Scalar(QStringLiteral("SELECT COALESCE(ARAcct, '') FROM SYS")).toString().trimmed();
   if (ar.isEmpty()) refuse(self, QStringLiteral("Accounts receivable closing account is not yet set."));
   const QString discharge = uploadParameter(c, QStringLiteral("DISCHARGECODE"));
-  const QString discharged = withinDaysSql(QStringLiteral("p.DcrDate"));
+  // The first open day after closed months also books the admissions
+  // discharged in them that no live discharge batch of another day holds
+  // (the hospital set the discharge back after the month was closed).
+  QVariantList bounds = dayBounds(day);
+  const QString discharged = dischargedOnUploadDaySql(c, day, bounds);
   // What the patient paid on account before the discharge day: what the
   // live collections of earlier days left of it on the AR closing account
   // (their PAYMENT items), which moves with the patient's share. A
@@ -85,7 +89,7 @@ Recordset spDischargedUpload(Connection& c, const QVariantList& args) {
           .arg(dischargedChargesSql(QStringLiteral("p.IDNum")), discharged,
                centavosSql(QStringLiteral("COALESCE(b.Amount, 0)")));
   QVariantList params = QVariantList{ar, day.addDays(1), day.addDays(1), ar}
-                        << dayBounds(day) << discharge << discharge << dayBounds(day);
+                        << bounds << discharge << discharge << bounds;
   // Where the discharge account is the closing account nothing moves.
   const QString moved =
       discharge == ar ? QString()
@@ -97,7 +101,7 @@ Recordset spDischargedUpload(Connection& c, const QVariantList& args) {
                             "SELECT p.IDNum, 2, 1, 'AR', CAST(? AS TEXT), 0, %1, '', p.IDNum, p.IDNum, '', '', '', '', "
                             "'The discharge account (DISCHARGECODE) is not set' FROM BILLING.tbPatient p WHERE %2")
                             .arg(paidBeforeSql, discharged);
-  if (!moved.isEmpty()) params << ar << day << ar << dayBounds(day) << discharge << day << ar << dayBounds(day);
+  if (!moved.isEmpty()) params << ar << day << ar << bounds << discharge << day << ar << bounds;
   stageUploadLines(c, 2, day, uploadUser(args, 1), select + moved, params, true);
   return {};
 }

@@ -91,6 +91,16 @@ struct MovedFee {
 // list).
 void keepMovedFeeItems(db::Connection& c, const QString& book, const QString& batch, const QList<MovedFee>& moved);
 
+// The live discharge batches that read the charges batch's items (binds
+// the batch): those with a CLOSING item of an admission and account the
+// batch keeps a CHARGE item of, found by the batch's admissions.
+QString dischargesReadingChargesSql();
+// The live collections whose payments on account read the shares discharge
+// batch (bound) keeps, with the share each reads (IDNum, AccountNum): a
+// company's always; a patient's on or after the discharge, or credited
+// elsewhere than the AR closing account. Found by the batch's admissions.
+QString collectionsReadingSharesSql(const db::Connection& c);
+
 // The MOVED items of each live charges or collections batch that moves
 // paid fees back, as it moves them (the schema step that places the
 // doctors' fees of batches written before the record kept them).
@@ -276,5 +286,31 @@ QString stagedKindSql(const db::Connection& c, const QString& column);
 
 // The retrieval row of a staged kind: its day (invalid when none).
 QDate retrievedDay(db::Connection& c, int stagedKind);
+
+// ---------------------------------------------------------------- closed days
+//
+// A closed month's upload batches are never booked again: what would change
+// a closed day is booked on the first open day of its kind instead
+// (UploadClosedDays.cpp).
+
+// Whether the book's month of the day is closed.
+bool isUploadDayClosed(db::Connection& c, const QString& book, const QDate& day);
+// The first open day of the book after a closed day: the first day of the
+// first open month after the day's.
+QDate firstOpenUploadDay(db::Connection& c, const QString& book, const QDate& closedDay);
+// For a day of an open month: the first day of the closed months just
+// before it when the day is the first open day after them, else the day
+// itself (it corrects no closed day).
+QDate closedDaysBefore(db::Connection& c, const QString& book, const QDate& day);
+// "corrects closed <days>": the closed days the kind's staged lines (a
+// discharge: its batch `batch`, its items written) correct (a discharge set back into one, on the day that holds it; on the
+// first open day, a receipt cancelled or a company payment booked on one);
+// '' when they correct none.
+QString closedDaysCorrectedText(db::Connection& c, const UploadKind& k, const QDate& day, const QString& batch);
+// SQL of the admissions (alias p of BILLING.tbPatient) the discharges of
+// the day book: those discharged that day, and those the day's live batch
+// holds whose discharge the hospital set back into a closed month (never
+// booked again). `bounds` is set to what it binds.
+QString dischargedOnUploadDaySql(db::Connection& c, const QDate& day, QVariantList& bounds);
 
 }  // namespace orv::database
