@@ -13,6 +13,8 @@
 #include "platform/runtime/DateText.h"
 
 #include <QScopeGuard>
+#include <algorithm>
+#include <cmath>
 
 namespace orv::database {
 
@@ -222,6 +224,63 @@ QString depositSavedRefusal(Connection& c, const UploadKind& k, const QDate& day
       .arg(uploadDayText(day), batch.isEmpty() ? QString() : QStringLiteral(" (batch %1)").arg(batch));
 }
 
+// The refusal of a day whose staged lines add up to more than the books
+// hold (each line is within it, stageUploadLines): its debits or credits
+// past kMoneyLimit, or its lines too many such to be added up at all. The
+// sums are taken as floating numbers, which cannot overflow; "" when the
+// day may be added up and posted.
+QString dayTotalsRefusal(Connection& c, const UploadKind& k, const QDate& day) {
+  const auto sums = c.OpenRecordset(
+      QStringLiteral("SELECT SUM(CAST(Debit AS DOUBLE PRECISION)), SUM(CAST(Credit AS DOUBLE PRECISION)), "
+                     "SUM(ABS(CAST(Debit AS DOUBLE PRECISION)) + ABS(CAST(Credit AS DOUBLE PRECISION))) FROM "
+                     "tbUploadData WHERE %1")
+          .arg(stagedKindSql(c, QStringLiteral("UploadKind"))),
+      Params{k.Staged()});
+  const double debits = sums.Value(0).toDouble(), credits = sums.Value(1).toDouble();
+  const double limit = double(kMoneyLimit.raw());
+  // The books' own range: a sum of more cannot be written at all.
+  constexpr double kRange = 9.2e18;
+  const double lines = sums.Value(2).toDouble();
+  QString what;
+  double shown = 0;
+  if (std::abs(debits) > limit) {
+    what = QStringLiteral("debits");
+    shown = debits;
+  } else if (std::abs(credits) > limit) {
+    what = QStringLiteral("credits");
+    shown = credits;
+  } else if (lines >= kRange) {
+    what = QStringLiteral("lines");
+    shown = lines;
+  } else {
+    return {};
+  }
+  return moneyRefusal(QStringLiteral("The %1 of %2").arg(what, uploadDayText(day)),
+                      Currency::fromRaw(qint64(std::llround(std::clamp(shown, -kRange, kRange)))), false) +
+         QStringLiteral(" The day cannot be posted: have the hospital's amounts of the day corrected, then retrieve "
+                        "it again.");
+}
+
+// The refusal of a discharge day whose staged admission the hospital
+// discharges before the day it admitted the patient (none of the charges
+// lies up to the discharge, so the bill could never add up); "" when none
+// does. Names the first such patient.
+QString dischargedBeforeAdmission(Connection& c, const QDate& day) {
+  const auto rs = c.OpenRecordset(
+      QStringLiteral("SELECT p.IDNum, TRIM(COALESCE(p.LastName, '') || CASE WHEN COALESCE(p.FirstName, '') <> '' THEN "
+                     "', ' || p.FirstName ELSE '' END), %1 FROM BILLING.tbPatient p WHERE p.AdmDate IS NOT NULL AND "
+                     "%1 > ? AND EXISTS (SELECT 1 FROM tbUploadData t WHERE t.UploadKind = '2' AND t.IDNum = p.IDNum) "
+                     "ORDER BY p.IDNum %2")
+          .arg(dayOfSql(c, QStringLiteral("p.AdmDate")), c.dialect().limit(1)),
+      Params{day});
+  if (rs.Eof()) return {};
+  const QString name = rs.Text(1).trimmed();
+  return QStringLiteral("Admission %1%2 is discharged on %3, before the patient was admitted on %4: have the hospital "
+                        "correct the discharge or admission date, then retrieve the day again.")
+      .arg(rs.Text(0).trimmed(), name.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(name), uploadDayText(day),
+           uploadDayText(rs.Date(2)));
+}
+
 // The checks of a day before its batch is written; writes nothing.
 void checkExport(Connection& c, const char* self, const UploadKind& k, const QDate& day) {
   lockUploadKind(c, k.staged);
@@ -237,6 +296,9 @@ void checkExport(Connection& c, const char* self, const UploadKind& k, const QDa
   const Params kind{k.Staged()};
   if (c.Scalar(QStringLiteral("SELECT 1 FROM tbUploadData WHERE UploadKind = ? AND LinkNote IS NOT NULL AND AccountCode = ''"), kind).isValid())
     refuse(self, QStringLiteral("Hospital codes without accounts; run the check."));
+  if (k.kind == 2)
+    if (const QString early = dischargedBeforeAdmission(c, day); !early.isEmpty()) refuse(self, early);
+  if (const QString beyond = dayTotalsRefusal(c, k, day); !beyond.isEmpty()) refuse(self, beyond);
   // One read of the day's lines: each account's debits and credits, whether
   // any of its lines goes without a department, and whether it needs one.
   // The accounts are joined after the grouping: a day has tens of thousands
@@ -456,8 +518,37 @@ thread_local int relyingDepth = 0;
 // and put back. The day is worked out with the accounts of its own booking
 // (keepOwnBookingAccounts): only what it read of the day booked again
 // changes. A posted one is refused, each named.
+// A relying batch as its refusals name it: "batch 7 (Discharged Patient
+// of 23 Mar 2026)".
+QString relyingBatchText(const RelyingBatch& d) {
+  return QStringLiteral("batch %1 (%2 of %3)").arg(d.batch, uploadKind(d.kind)->ListText(), uploadDayText(d.day));
+}
+
+// The refusal of a relying batch booked again (`inner` its own refusal),
+// naming it, its patients and the next step; `removed` the batch whose
+// removal books it again, '' for a day's post. A discharge whose bill no
+// longer adds up to the charges it now takes off names each such patient.
+QString relyingRefusal(Connection& c, const RelyingBatch& d, const QString& removed, const QString& inner) {
+  const QString batch = relyingBatchText(d);
+  const QString doing = removed.isEmpty() ? QStringLiteral("Booking this day")
+                                          : QStringLiteral("Deleting batch %1").arg(removed);
+  if (d.kind == 2) {
+    QStringList patients;
+    for (auto r = c.Call(QStringLiteral("sp_DischargesUpload_IncompleteData")); !r.Eof(); r.MoveNext())
+      patients << QStringLiteral("%1 (admission %2)").arg(r.Text(0).trimmed(), r.Text(1).trimmed());
+    if (!patients.isEmpty())
+      return QStringLiteral("%1 books again %2, which relieves what it books, and the bill of %3 no longer adds up to "
+                            "the charges: recompute the bill, then book the discharge: %4 books it.")
+          .arg(doing, batch, patients.join(QStringLiteral(", ")),
+               removed.isEmpty() ? QStringLiteral("posting this day again")
+                                 : QStringLiteral("deleting batch %1 again").arg(removed));
+  }
+  return QStringLiteral("%1 books again %2, which relieves what it books, and that batch is refused: %3")
+      .arg(doing, batch, inner);
+}
+
 void rebookRelyingBatches(Connection& c, const char* self, const QString& user, const QList<RelyingBatch>& relying,
-                          const UploadKind& ownKind, const QString& own) {
+                          const UploadKind& ownKind, const QString& own, bool removal = false) {
   QStringList posted;
   QSet<QString> done;
   ++relyingDepth;
@@ -476,11 +567,20 @@ void rebookRelyingBatches(Connection& c, const char* self, const QString& user, 
     c.Call(k.Procedure(), relyingCallArgs(c, k, d.day, user));
     keepOwnBookingAccounts(c, k, k.Book(), d.batch);
     if (stagedDiffersFromBatch(c, k, d.batch)) {
-      if (d.posted)
+      if (d.posted && removal)
+        posted << QStringLiteral("Batch %1 (%2 of %3) relies on what batch %4 booked, and it is posted: unpost it, "
+                                 "then delete batch %4.")
+                      .arg(d.batch, k.ListText(), uploadDayText(d.day), own);
+      else if (d.posted)
         posted << QStringLiteral("Batch %1 of %2 relieves what this day books, and it is posted: unpost it first.")
-                      .arg(d.batch, dates::shownDate(d.day));
+                      .arg(d.batch, uploadDayText(d.day));
       else
-        c.Call(QStringLiteral("sp_Export_ARCR"), {QString::number(d.kind), d.day, user});
+        try {
+          c.Call(QStringLiteral("sp_Export_ARCR"), {QString::number(d.kind), d.day, user});
+        } catch (const AppError& e) {
+          if (!e.isRefusal()) throw;
+          refuse(self, relyingRefusal(c, d, removal ? own : QString(), e.description()));
+        }
     }
     c.Execute(QStringLiteral("DELETE FROM tbUploadData WHERE %1").arg(stagedKindSql(c, QStringLiteral("UploadKind"))),
               staged);
@@ -533,7 +633,7 @@ Recordset spExportARCR(Connection& c, const QVariantList& args) {
       keepIssuanceAccounts(c, k, batch, false);
       keepOpenItems(c, k, book.Code(), batch, false);
       c.Call(book.Code() == QLatin1String("JV") ? QStringLiteral("sp_Cancel_Batch") : QStringLiteral("sp_Delete_Batch"),
-             {book.Code(), batch});
+             {book.Code(), batch, user});
     }
     if (k.kind == 21) bookReadersFeeDay(c, day, QString());
     refreshChargesMovingFeesOf(c, self, k, day);
@@ -651,7 +751,8 @@ void refreshPaidFeesMovedBack(Connection& c, const char* self, const QList<int>&
 
 }  // namespace
 
-std::function<void()> whatReliesOnUploadBatch(Connection& c, const JournalBook& book, const QString& batch) {
+std::function<void()> whatReliesOnUploadBatch(Connection& c, const JournalBook& book, const QString& batch,
+                                              const QString& clerk) {
   const auto header = c.OpenRecordset(
       QStringLiteral("SELECT BatchType, COALESCE(Encoder, '') FROM %1 WHERE Batch = ?").arg(book.Header()),
       Params{batch.trimmed()});
@@ -662,12 +763,13 @@ std::function<void()> whatReliesOnUploadBatch(Connection& c, const JournalBook& 
   if (!k || k->Book() != book.Code()) return {};
   const QList<RelyingBatch> relying = relyingBatches(c, *k, batch.trimmed());
   if (relying.isEmpty()) return {};
-  // Booked again under the name of the clerk who booked the batch removed.
-  const QString user = header.Text(1).trimmed();
+  // Booked again under the name of the clerk who removes the batch (the
+  // one who booked it when the removal names none).
+  const QString user = clerk.trimmed().isEmpty() ? header.Text(1).trimmed() : clerk.trimmed();
   return [&c, &book, k, relying, user, own = batch.trimmed()] {
     c.Execute(QStringLiteral("UPDATE tbAcctgLink SET BATCHNO = NULL, STATUS = NULL WHERE BATCHNO = ? AND BookCode = ?"),
               Params{own, book.Code()});
-    rebookRelyingBatches(c, "sp_Delete_Batch", user, relying, *k, own);
+    rebookRelyingBatches(c, "sp_Delete_Batch", user, relying, *k, own, true);
   };
 }
 

@@ -98,10 +98,12 @@ void placeMovedFeeItemsOfLiveBatches(db::Connection& c);
 // For a batch of an upload kind about to be removed from its book's window
 // (deleted or cancelled): what books again, once its open items are gone,
 // each later live batch whose relief read what it booked, as booking its
-// day again empty does; the batch's marks are freed first. It refuses, in
-// the removal's transaction, naming each such batch that is posted. Empty
-// where nothing relies on the batch.
-std::function<void()> whatReliesOnUploadBatch(db::Connection& c, const JournalBook& book, const QString& batch);
+// day again empty does, under the name of `clerk` (who removes it; its
+// own clerk's when empty); the batch's marks are freed first. It refuses,
+// in the removal's transaction, naming each such batch that is posted.
+// Empty where nothing relies on the batch.
+std::function<void()> whatReliesOnUploadBatch(db::Connection& c, const JournalBook& book, const QString& batch,
+                                              const QString& clerk);
 // Registers the removal of what an upload batch keeps with the book
 // windows' delete and cancel.
 void registerUploadOpenItems();
