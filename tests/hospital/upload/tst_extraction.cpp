@@ -248,6 +248,12 @@ class TestUploadExtraction : public QObject {
     QTest::newRow("discharge bill") << 2 << "5000000000000.00" << "Bill line 1 of admission 9001 (DELA CRUZ, JUAN)";
     QTest::newRow("payroll") << 10 << "5000000000000.00" << "Payroll department LABD, payroll code XSSS";
     QTest::newRow("stock issuance") << 13 << "5000000000000.00" << "Issuance IS1, line 1";
+    // The readers' fees: a charge within the limit read at a share of 15 %,
+    // or the hospital's own fee for the reading past it.
+    QTest::newRow("readers' share of a charge at the limit") << 21 << "999999999999.99" << "";
+    QTest::newRow("readers' fee") << 21 << "5000000000000.00"
+                                  << "The readers' fee of reader DR1 for exam US1 of charge slip CS1 (DELA CRUZ, JUAN, "
+                                     "admission 9001)";
   }
   void amountsBeyondTheLimit() {
     QFETCH(int, kind);
@@ -288,6 +294,16 @@ class TestUploadExtraction : public QObject {
                       {f.day, money});
         break;
       case 13: f.retailIssuance(Currency::parse(amount).raw(), f.day); break;
+      case 21: {
+        const bool past = Currency::parse(amount) > kMoneyLimit;
+        f.ultrasoundReadersShare();
+        f.charge("CS1", 1, "9001", "US", "US1", past ? QStringLiteral("100.00") : amount);
+        f.c().Execute(QStringLiteral("INSERT INTO BILLING.tbReadersFee (IDNum, ResultDate, ReaderID, Patient, RefNum, "
+                                     "RevenueID, ItemID, ReadersFee) VALUES ('9001', ?, 'DR1', 'DELA CRUZ', 'CS1', "
+                                     "'US', 'US1', ?)"),
+                      {f.day, past ? money : QVariant()});
+        break;
+      }
     }
     const QString refused =
         what.isEmpty() ? QString()
