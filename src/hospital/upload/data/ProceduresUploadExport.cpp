@@ -512,12 +512,6 @@ QVariantList relyingCallArgs(Connection& c, const UploadKind& k, const QDate& da
 // level sets its kind's staged lines aside under a name of its own.
 thread_local int relyingDepth = 0;
 
-// Books again, in the caller's transaction, each relying batch whose day,
-// retrieved now, no longer gives its lines; the staged lines and the
-// retrieval of its kind (another clerk's, perhaps) are set aside meanwhile
-// and put back. The day is worked out with the accounts of its own booking
-// (keepOwnBookingAccounts): only what it read of the day booked again
-// changes. A posted one is refused, each named.
 // A relying batch as its refusals name it: "batch 7 (Discharged Patient
 // of 23 Mar 2026)".
 QString relyingBatchText(const RelyingBatch& d) {
@@ -527,12 +521,13 @@ QString relyingBatchText(const RelyingBatch& d) {
 // The refusal of a relying batch booked again (`inner` its own refusal),
 // naming it, its patients and the next step; `removed` the batch whose
 // removal books it again, '' for a day's post. A discharge whose bill no
-// longer adds up to the charges it now takes off names each such patient.
+// longer adds up to the charges it now takes off (its debits and credits
+// differ) names each such patient.
 QString relyingRefusal(Connection& c, const RelyingBatch& d, const QString& removed, const QString& inner) {
   const QString batch = relyingBatchText(d);
   const QString doing = removed.isEmpty() ? QStringLiteral("Booking this day")
                                           : QStringLiteral("Deleting batch %1").arg(removed);
-  if (d.kind == 2) {
+  if (d.kind == 2 && inner.startsWith(QLatin1String("The debits ("))) {
     QStringList patients;
     for (auto r = c.Call(QStringLiteral("sp_DischargesUpload_IncompleteData")); !r.Eof(); r.MoveNext())
       patients << QStringLiteral("%1 (admission %2)").arg(r.Text(0).trimmed(), r.Text(1).trimmed());
@@ -547,6 +542,14 @@ QString relyingRefusal(Connection& c, const RelyingBatch& d, const QString& remo
       .arg(doing, batch, inner);
 }
 
+// Books again, in the caller's transaction, each relying batch whose day,
+// retrieved now, no longer gives its lines; the staged lines and the
+// retrieval of its kind (another clerk's, perhaps) are set aside meanwhile
+// and put back. The day is worked out with the accounts of its own booking
+// (keepOwnBookingAccounts): only what it read of the day booked again
+// changes. A posted one is refused, each named, as is one whose own post
+// is refused (relyingRefusal); with `removal` the batch `own` is being
+// deleted in its book's window, and the refusals say so.
 void rebookRelyingBatches(Connection& c, const char* self, const QString& user, const QList<RelyingBatch>& relying,
                           const UploadKind& ownKind, const QString& own, bool removal = false) {
   QStringList posted;
