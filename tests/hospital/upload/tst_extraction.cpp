@@ -323,9 +323,10 @@ class TestUploadExtraction : public QObject {
   }
 
   // A day whose lines are each within the limit but add up past it is
-  // retrieved, and its post refused in words: nothing is written. So is a
-  // discharge whose admission's charges, each beyond the limit, add up
-  // past what the database can count.
+  // retrieved, and its post refused in words, also where they pass what the
+  // database can add up: nothing is written. A discharge whose admission's
+  // charges, each beyond the limit, add up past that is refused at the
+  // retrieval.
   void dayTotalsBeyondTheLimit() {
     UploadFixture f;
     f.charge("CS1", 1, "9001", "LB", "LB030", "600000000000.00");
@@ -337,6 +338,22 @@ class TestUploadExtraction : public QObject {
                      "corrected, then retrieve it again.")
                  .arg(dates::format(f.day, QStringLiteral("d MMM yyyy"))));
     QCOMPARE(f.one("SELECT COUNT(*) FROM AR WHERE BatchDate = ?", {f.day}), QString("0"));
+    // A thousand slips at the limit: the closing account's debits pass what
+    // the database can add up.
+    f.c().Execute(QStringLiteral("INSERT INTO BILLING.tbCharges (ChargeSlip, LineNo, ChargeDate, IDNum, RevenueID, "
+                                 "ItemID, NetAmount) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                                 "WHERE i < 1000) SELECT 'CB' || CAST(i AS VARCHAR(8)), 1, ?, 'OPD-9', 'LB', 'LB030', "
+                                 "? FROM n"),
+                  {f.day, db::Params::money(kMoneyLimit)});
+    // Counted, as the server's own analysis would: planned for the few
+    // rows it last counted, the day's staging took a minute and a half.
+    if (f.c().isPostgres()) f.c().Execute(QStringLiteral("ANALYZE BILLING.tbCharges"));
+    f.extract(1);
+    QCOMPARE(UploadFixture::refusal([&] { f.post(1); }),
+             QString("The debits or credits of %1 add up to more than the largest amount the program takes "
+                     "(999,999,999,999.99). The day cannot be posted: have the hospital's amounts of the day "
+                     "corrected, then retrieve it again.")
+                 .arg(dates::format(f.day, QStringLiteral("d MMM yyyy"))));
     f.setting("DISCHARGECODE", "1031");
     const QDate out = f.day.addDays(2);
     f.c().Execute(QStringLiteral("UPDATE BILLING.tbPatient SET DcrDate = ? WHERE IDNum = '9001'"),

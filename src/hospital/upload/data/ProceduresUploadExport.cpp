@@ -13,8 +13,7 @@
 #include "platform/runtime/DateText.h"
 
 #include <QScopeGuard>
-#include <algorithm>
-#include <cmath>
+#include <optional>
 
 namespace orv::database {
 
@@ -224,41 +223,18 @@ QString depositSavedRefusal(Connection& c, const UploadKind& k, const QDate& day
       .arg(uploadDayText(day), batch.isEmpty() ? QString() : QStringLiteral(" (batch %1)").arg(batch));
 }
 
-// The refusal of a day whose staged lines add up to more than the books
-// hold (each line is within it, stageUploadLines): its debits or credits
-// past kMoneyLimit, or its lines too many such to be added up at all. The
-// sums are taken as floating numbers, which cannot overflow; "" when the
-// day may be added up and posted.
-QString dayTotalsRefusal(Connection& c, const UploadKind& k, const QDate& day) {
-  const auto sums = c.OpenRecordset(
-      QStringLiteral("SELECT SUM(CAST(Debit AS DOUBLE PRECISION)), SUM(CAST(Credit AS DOUBLE PRECISION)), "
-                     "SUM(ABS(CAST(Debit AS DOUBLE PRECISION)) + ABS(CAST(Credit AS DOUBLE PRECISION))) FROM "
-                     "tbUploadData WHERE %1")
-          .arg(stagedKindSql(c, QStringLiteral("UploadKind"))),
-      Params{k.Staged()});
-  const double debits = sums.Value(0).toDouble(), credits = sums.Value(1).toDouble();
-  const double limit = double(kMoneyLimit.raw());
-  // The books' own range: a sum of more cannot be written at all.
-  constexpr double kRange = 9.2e18;
-  const double lines = sums.Value(2).toDouble();
-  QString what;
-  double shown = 0;
-  if (std::abs(debits) > limit) {
-    what = QStringLiteral("debits");
-    shown = debits;
-  } else if (std::abs(credits) > limit) {
-    what = QStringLiteral("credits");
-    shown = credits;
-  } else if (lines >= kRange) {
-    what = QStringLiteral("lines");
-    shown = lines;
-  } else {
-    return {};
-  }
-  return moneyRefusal(QStringLiteral("The %1 of %2").arg(what, uploadDayText(day)),
-                      Currency::fromRaw(qint64(std::llround(std::clamp(shown, -kRange, kRange)))), false) +
-         QStringLiteral(" The day cannot be posted: have the hospital's amounts of the day corrected, then retrieve "
-                        "it again.");
+// The refusal of a day whose staged lines (each within the limit,
+// stageUploadLines) add up to more than the books hold: its debits or
+// credits (`side`) of `sum`, past kMoneyLimit; without `sum`, past what
+// the database could even add up.
+QString dayTotalsRefusal(const QString& side, const QDate& day, std::optional<__int128> sum = {}) {
+  const QString what = QStringLiteral("The %1 of %2").arg(side, uploadDayText(day));
+  constexpr qint64 kShown = 9'223'372'036'854'775'800;  // the largest shown, to the centavo
+  const QString beyond =
+      sum ? moneyRefusal(what, Currency::fromRaw(*sum > kShown ? kShown : *sum < -kShown ? -kShown : qint64(*sum)), false)
+          : QStringLiteral("%1 add up to more than the largest amount the program takes (%2).").arg(what, moneyLimitText());
+  return beyond + QStringLiteral(" The day cannot be posted: have the hospital's amounts of the day corrected, then "
+                                 "retrieve it again.");
 }
 
 // The refusal of a discharge day whose staged admission the hospital
@@ -298,30 +274,44 @@ void checkExport(Connection& c, const char* self, const UploadKind& k, const QDa
     refuse(self, QStringLiteral("Hospital codes without accounts; run the check."));
   if (k.kind == 2)
     if (const QString early = dischargedBeforeAdmission(c, day); !early.isEmpty()) refuse(self, early);
-  if (const QString beyond = dayTotalsRefusal(c, k, day); !beyond.isEmpty()) refuse(self, beyond);
   // One read of the day's lines: each account's debits and credits, whether
   // any of its lines goes without a department, and whether it needs one.
   // The accounts are joined after the grouping: a day has tens of thousands
   // of lines over a few dozen accounts.
-  const auto accounts = c.OpenRecordset(
-      QStringLiteral("SELECT g.AccountCode, g.Debit, g.Credit, g.Undepartmented, COALESCE(a.Subsidiary, 0) FROM "
-                     "(SELECT AccountCode, CAST(SUM(Debit) AS BIGINT) AS Debit, CAST(SUM(Credit) AS BIGINT) AS Credit, "
-                     "MAX(CASE WHEN COALESCE(CostingCode, '') = '' THEN 1 ELSE 0 END) AS Undepartmented "
-                     "FROM tbUploadData WHERE %1 GROUP BY AccountCode) g "
-                     "LEFT JOIN ACCTCODE a ON a.Code = g.AccountCode")
-          .arg(stagedKindSql(c, QStringLiteral("UploadKind"))),
-      kind);
-  Currency debit, credit;
+  // An account's lines past the 64-bit count (hundreds of them each near
+  // the limit) fail the sum itself: refused in the same words.
+  const auto accounts = [&] {
+    try {
+      return c.OpenRecordset(
+          QStringLiteral("SELECT g.AccountCode, g.Debit, g.Credit, g.Undepartmented, COALESCE(a.Subsidiary, 0) FROM "
+                         "(SELECT AccountCode, CAST(SUM(Debit) AS BIGINT) AS Debit, CAST(SUM(Credit) AS BIGINT) AS "
+                         "Credit, MAX(CASE WHEN COALESCE(CostingCode, '') = '' THEN 1 ELSE 0 END) AS Undepartmented "
+                         "FROM tbUploadData WHERE %1 GROUP BY AccountCode) g "
+                         "LEFT JOIN ACCTCODE a ON a.Code = g.AccountCode")
+              .arg(stagedKindSql(c, QStringLiteral("UploadKind"))),
+          kind);
+    } catch (const AppError& e) {
+      if (!isAmountOverflow(e)) throw;
+      refuse(self, dayTotalsRefusal(QStringLiteral("debits or credits"), day));
+    }
+  }();
+  // The day's sums are taken past the 64-bit count, so that a day of lines
+  // each within the limit but adding up past it is refused in words.
+  __int128 debits = 0, credits = 0;
   Params lacking = kind;
   QStringList marks;
   for (const db::Row& r : accounts.Rows()) {
-    debit += Currency::fromVariant(r[1], true);
-    credit += Currency::fromVariant(r[2], true);
+    debits += Currency::fromVariant(r[1], true).raw();
+    credits += Currency::fromVariant(r[2], true).raw();
     if (r[3].toInt() == 1 && r[4].toInt() == 1) {
       lacking.add(r[0]);
       marks << QStringLiteral("?");
     }
   }
+  const __int128 limit = kMoneyLimit.raw();
+  if (debits > limit || debits < -limit) refuse(self, dayTotalsRefusal(QStringLiteral("debits"), day, debits));
+  if (credits > limit || credits < -limit) refuse(self, dayTotalsRefusal(QStringLiteral("credits"), day, credits));
+  const Currency debit = Currency::fromRaw(qint64(debits)), credit = Currency::fromRaw(qint64(credits));
   if (debit != credit)
     refuse(self, QStringLiteral("The debits (%1) and credits (%2) of %3 differ: the day cannot be posted.")
                      .arg(debit.format(QStringLiteral("#,##0.00##")), credit.format(QStringLiteral("#,##0.00##")),

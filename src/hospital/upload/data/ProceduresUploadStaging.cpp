@@ -143,6 +143,13 @@ QDate retrievedDay(Connection& c, int stagedKind) {
       .toDate();
 }
 
+bool isAmountOverflow(const AppError& e) {
+  const QString d = e.description();
+  return !e.isRefusal() && (d.contains(QLatin1String("integer overflow"), Qt::CaseInsensitive) ||
+                            d.contains(QLatin1String("out of range"), Qt::CaseInsensitive) ||
+                            d.contains(QLatin1String("numeric field overflow"), Qt::CaseInsensitive));
+}
+
 namespace {
 
 // A staged line as the clerk finds it in the hospital's records: its
@@ -203,15 +210,6 @@ QString hospitalLineText(Connection& c, int stagedKind, const db::Row& r) {
   return QStringLiteral("%1 (%2admission %3)").arg(what, name.isEmpty() ? QString() : name + QStringLiteral(", "), id);
 }
 
-
-// A database that the hospital's amounts overflowed on their way (two
-// amounts each beyond what the books hold, added up within one document).
-bool isOverflow(const AppError& e) {
-  const QString d = e.description();
-  return !e.isRefusal() && (d.contains(QLatin1String("integer overflow"), Qt::CaseInsensitive) ||
-                            d.contains(QLatin1String("out of range"), Qt::CaseInsensitive) ||
-                            d.contains(QLatin1String("numeric field overflow"), Qt::CaseInsensitive));
-}
 
 // The refusal of the first staged line of the kind whose amount is beyond
 // what the books hold (kMoneyLimit); "" when there is none.
@@ -301,7 +299,7 @@ int stageUploadLines(Connection& c, int stagedKind, const QDate& day, const QStr
                                                 "needs a department and has no default department'"))),
       p);
   } catch (const AppError& e) {
-    if (!isOverflow(e)) throw;
+    if (!isAmountOverflow(e)) throw;
     const UploadKind* k = uploadKind(stagedKind);
     refuse("upload", QStringLiteral("The hospital's amounts of %1 of %2 add up, within one document, to more than the "
                                     "largest amount the program takes (%3). Have the hospital correct them, then "

@@ -207,6 +207,11 @@ namespace orv::database {
 int stageUploadLines(db::Connection& c, int stagedKind, const QDate& day, const QString& user, const QString& select,
                      const db::Params& params, bool departmentByAccount = false, bool sourceNamesDepartment = false);
 
+// Whether a database error is an amount past the 64-bit count (SQLite's
+// "integer overflow", PostgreSQL's "out of range"): the hospital's amounts
+// added up past what the books can count.
+bool isAmountOverflow(const AppError& e);
+
 // A setting of PARAMETERS: the hospital's own row over the all-clients row.
 QString uploadParameter(db::Connection& c, const QString& code);
 
