@@ -162,7 +162,8 @@ void removeBatch(db::Connection& c, const BatchEntry& e) {
                              .arg(e.display.isEmpty() ? e.batch : e.display,
                                   jv ? QStringLiteral("cancelled") : QStringLiteral("deleted"),
                                   database::ownVoucher(book, e.batch), payer)};
-    c.Call(jv ? QStringLiteral("sp_Cancel_Batch") : QStringLiteral("sp_Delete_Batch"), {book.Code(), e.batch});
+    c.Call(jv ? QStringLiteral("sp_Cancel_Batch") : QStringLiteral("sp_Delete_Batch"),
+           {book.Code(), e.batch, e.userCode});
     t.commit();
   } catch (const AppError& err) {
     rethrowAsRefusal(err);

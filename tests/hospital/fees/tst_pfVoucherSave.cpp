@@ -165,6 +165,7 @@ struct PaidReceiptMoved {
   int collections, charges;
   QDate day = feeDay(5), cancelDay = feeDay(6), chargeDay = feeDay(5);
   Currency before2021;
+  QString voucher;  // the one that paid the fee
   PaidReceiptMoved(FeesFixture& fixture, int collectionsKind, int chargesKind)
       : f(fixture), collections(collectionsKind), charges(chargesKind) {}
 
@@ -173,7 +174,8 @@ struct PaidReceiptMoved {
   void post(db::Connection& c, int kind, const QDate& on) {
     hospital::upload::postUploadDay(c, {kind, on, QStringLiteral("1"), QStringLiteral("E0002"), true});
   }
-  void paidThenMoved(bool kindChanged) {
+  // Up to day 5 booked again: the payment moved back from 2029.
+  void paidFromTheOldAccount() {
     const QVariant money = db::Params::money(Currency(4000));
     addAccount2029(f);
     before2021 = heldOn(f, "2021");
@@ -188,11 +190,16 @@ struct PaidReceiptMoved {
     f.addHospitalFee(QStringLiteral("OR-R1801"), day, QStringLiteral("DR-0101"), QStringLiteral("C"), money);
     post(f.c(), collections, day);
     fees::retrieveFeeDay(f.c(), day);
-    QCOMPARE(attempt(f.c(), f.entry({feeOf(f.pendingOf(fees::CashSource, QStringLiteral("D0001")), "OR-R1801")})),
+    QCOMPARE(attempt(f.c(), f.entry({feeOf(f.pendingOf(fees::CashSource, QStringLiteral("D0001")), "OR-R1801")}),
+                     &voucher),
              QString());
     moveDoctorsAccountTo(f, "2021");
     post(f.c(), collections, day);
     QCOMPARE(heldOn(f, "2029"), Currency());
+  }
+  void paidThenMoved(bool kindChanged) {
+    const QVariant money = db::Params::money(Currency(4000));
+    paidFromTheOldAccount();
     // The hospital's change, as its system writes it.
     f.c().Execute(QStringLiteral("UPDATE BILLING.tbCashReceipt SET Status = 'C', CancelDate = ? WHERE ORNo = 'OR-R1801'"),
                   {cancelDay});
@@ -1157,6 +1164,24 @@ class TestPFVoucherSave : public QObject {
         payable << l.receiptNum;
       QCOMPARE(payable.filter(QStringLiteral("R1801")), QStringList{QStringLiteral("CH-R1801")});
     }
+  }
+
+  // A paid receipt no longer reported whose payment the collections moved
+  // back from the account it debited (2029) to the one they credit its fee
+  // on (2021): the note names the account the books hold it on, and the
+  // move.
+  void paidReceiptNoLongerReportedWhereTheUploadMovedIt() {
+    FeesFixture f;
+    PaidReceiptMoved m(f, 4, 1);
+    m.paidFromTheOldAccount();
+    f.c().Execute(QStringLiteral("DELETE FROM BILLING.tbDoctorsFee WHERE RefNum = 'OR-R1801'"));
+    QStringList notes;
+    fees::retrieveFeeDay(f.c(), m.day, &notes);
+    QCOMPARE(notes.filter(QStringLiteral("no longer reported")),
+             QStringList{QStringLiteral("Receipt OR-R1801 paid to DR-0101 on voucher %1 is no longer reported by the "
+                                        "hospital: its 4,000.00 stays debited on account 2021, where the upload moved "
+                                        "the payment from account 2029.")
+                             .arg(m.voucher)});
   }
 
   // A receipt saved at once on a hand-entered voucher and, retrieved, on a

@@ -221,16 +221,150 @@ class TestUploadExtraction : public QObject {
     QCOMPARE(hospital::upload::chargeGaps(f.c(), f.day).withoutNet, 1);
   }
 
-  // Rounding to the centavo holds at both ends of what an amount column
-  // holds: the largest and the smallest stage rounded, without overflow.
-  void extremeAmountsStage() {
+  // An amount of the hospital's beyond what the books hold
+  // (999,999,999,999.99) is refused at the retrieval, for every kind that
+  // reads the hospital's amounts, naming the document, its line and the
+  // patient; the post, which retrieves the day again, says the same and
+  // writes nothing. One at the limit is taken, and the largest and
+  // smallest amounts the column holds are refused without an overflow
+  // (SQLite also keeps an amount of 40 digits, as a floating number: it is
+  // refused as the largest it rounds to).
+  void amountsBeyondTheLimit_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<QString>("what");  // "" where the day is taken
+    const QString charge = "Charge slip CS1, line 1 (DELA CRUZ, JUAN, admission 9001)";
+    QTest::newRow("charge at the limit") << 1 << "999999999999.99" << "";
+    QTest::newRow("charge a centavo past it") << 1 << "1000000000000.00" << charge;
+    QTest::newRow("charge of five trillion") << 1 << "5000000000000.00" << charge;
+    QTest::newRow("return of five trillion") << 1 << "-5000000000000.00" << charge;
+    QTest::newRow("the column's largest") << 1 << "922337203685477.5807" << charge;
+    QTest::newRow("the column's smallest") << 1 << "-922337203685477.5807" << charge;
+    QTest::newRow("40 digits") << 1 << "1e40" << charge;
+    QTest::newRow("receipt") << 4 << "5000000000000.00"
+                             << "Receipt OR1, its cash, checks and money orders (DELA CRUZ, JUAN, admission 9001)";
+    QTest::newRow("pharmacy receipt item") << 15 << "5000000000000.00"
+                                           << "Receipt PH1, item line 1 (DELA CRUZ, JUAN, admission 9001)";
+    QTest::newRow("discharge bill") << 2 << "5000000000000.00" << "Bill line 1 of admission 9001 (DELA CRUZ, JUAN)";
+    QTest::newRow("payroll") << 10 << "5000000000000.00" << "Payroll department LABD, payroll code XSSS";
+    QTest::newRow("stock issuance") << 13 << "5000000000000.00" << "Issuance IS1, line 1";
+    // The readers' fees: a charge within the limit read at a share of 15 %,
+    // or the hospital's own fee for the reading past it.
+    QTest::newRow("readers' share of a charge at the limit") << 21 << "999999999999.99" << "";
+    QTest::newRow("readers' fee") << 21 << "5000000000000.00"
+                                  << "The readers' fee of reader DR1 for exam US1 of charge slip CS1 (DELA CRUZ, JUAN, "
+                                     "admission 9001)";
+  }
+  void amountsBeyondTheLimit() {
+    QFETCH(int, kind);
+    QFETCH(QString, amount);
+    QFETCH(QString, what);
     UploadFixture f;
-    f.charge("CS1", 1, "9001", "LB", "LB030", "922337203685477.5807");
-    f.charge("CS2", 1, "9001", "LB", "LB030", "-922337203685477.5807");
+    const bool floating = amount == QLatin1String("1e40");
+    if (floating && f.c().isPostgres()) QSKIP("PostgreSQL's amount columns hold no more than 19 digits");
+    const QVariant money = floating ? QVariant() : db::Params::money(Currency::parse(amount));
+    switch (kind) {
+      case 1:
+        f.charge("CS1", 1, "9001", "LB", "LB030", "0.01");
+        if (floating)
+          f.c().Execute(QStringLiteral("UPDATE BILLING.tbCharges SET NetAmount = 1e40 WHERE ChargeSlip = 'CS1'"));
+        else
+          f.c().Execute(QStringLiteral("UPDATE BILLING.tbCharges SET NetAmount = ? WHERE ChargeSlip = 'CS1'"), {money});
+        break;
+      case 4: f.receipt("OR1", amount, "0", "0"); break;
+      case 15:
+        f.receipt("PH1", "100.00", "0", "0", QString(), true);
+        f.receiptItem("PH1", 1, "LB", "LB030", amount);
+        break;
+      case 2:
+        f.setting("DISCHARGECODE", "1031");
+        f.c().Execute(QStringLiteral("UPDATE BILLING.tbPatient SET DcrDate = ? WHERE IDNum = '9001'"),
+                      {QDateTime(f.day, QTime(15, 30))});
+        f.charge("CS1", 1, "9001", "RB", "", "100.00", f.day.addDays(-1));
+        f.c().Execute(QStringLiteral("INSERT INTO BILLING.tbPatientBill (IDNum, LineNo, ARCode, AccountNum, Amount) "
+                                     "VALUES ('9001', 1, '', '', ?)"),
+                      {money});
+        break;
+      case 10:
+        f.c().Execute(QStringLiteral("DELETE FROM PAYROLL.tbPayrollSummary"));
+        f.c().Execute(QStringLiteral("INSERT INTO Payroll_Codes_Link (ppCode, pDescription, aCode, Subsidiary, "
+                                     "DefaultDept) VALUES ('XSSS', 'SSS PREMIUM', '2035', 0, '')"));
+        f.c().Execute(QStringLiteral("INSERT INTO PAYROLL.tbPayrollSummary (PayrollDate, pdCode, ppCode, Amount) "
+                                     "VALUES (?, 'LABD', 'XSSS', ?)"),
+                      {f.day, money});
+        break;
+      case 13: f.retailIssuance(Currency::parse(amount).raw(), f.day); break;
+      case 21: {
+        const bool past = Currency::parse(amount) > kMoneyLimit;
+        f.ultrasoundReadersShare();
+        f.charge("CS1", 1, "9001", "US", "US1", past ? QStringLiteral("100.00") : amount);
+        f.c().Execute(QStringLiteral("INSERT INTO BILLING.tbReadersFee (IDNum, ResultDate, ReaderID, Patient, RefNum, "
+                                     "RevenueID, ItemID, ReadersFee) VALUES ('9001', ?, 'DR1', 'DELA CRUZ', 'CS1', "
+                                     "'US', 'US1', ?)"),
+                      {f.day, past ? money : QVariant()});
+        break;
+      }
+    }
+    const QString refused =
+        what.isEmpty() ? QString()
+                       : QStringLiteral("%1: %2 is more than the largest amount the program takes (999,999,999,999.99). "
+                                        "Have the hospital correct it, then retrieve the day again.")
+                             .arg(what, floating || amount.startsWith(QLatin1String("922"))
+                                            ? QStringLiteral("922,337,203,685,477.58")
+                                        : amount.startsWith(QLatin1String("-922"))
+                                            ? QStringLiteral("-922,337,203,685,477.58")
+                                            : Currency::parse(amount).format(QStringLiteral("#,##0.00")));
+    QCOMPARE(UploadFixture::refusal([&] { f.extract(kind); }), refused);
+    const QString batches = "SELECT COUNT(*) FROM AR WHERE BatchDate = ? UNION ALL SELECT COUNT(*) FROM CRB WHERE "
+                            "BatchDate = ? UNION ALL SELECT COUNT(*) FROM JV WHERE BatchDate = ?";
+    const QStringList none = f.rows(batches, {f.day, f.day, f.day});
+    QCOMPARE(UploadFixture::refusal([&] { f.post(kind); }), refused);
+    if (!what.isEmpty()) QCOMPARE(f.rows(batches, {f.day, f.day, f.day}), none);
+  }
+
+  // A day whose lines are each within the limit but add up past it is
+  // retrieved, and its post refused in words, also where they pass what the
+  // database can add up: nothing is written. A discharge whose admission's
+  // charges, each beyond the limit, add up past that is refused at the
+  // retrieval.
+  void dayTotalsBeyondTheLimit() {
+    UploadFixture f;
+    f.charge("CS1", 1, "9001", "LB", "LB030", "600000000000.00");
+    f.charge("CS2", 1, "OPD-9", "LB", "LB030", "600000000000.00");
     f.extract(1);
-    QCOMPARE(staged(f, "1"), (QStringList{"AR|1030||9223372036854775800|0", "REVENUE|4030|LAB|0|9223372036854775800",
-                                          "AR|1030||-9223372036854775800|0",
-                                          "REVENUE|4030|LAB|0|-9223372036854775800"}));
+    QCOMPARE(UploadFixture::refusal([&] { f.post(1); }),
+             QString("The debits of %1: 1,200,000,000,000.00 is more than the largest amount the program takes "
+                     "(999,999,999,999.99). The day cannot be posted: have the hospital's amounts of the day "
+                     "corrected, then retrieve it again.")
+                 .arg(dates::format(f.day, QStringLiteral("d MMM yyyy"))));
+    QCOMPARE(f.one("SELECT COUNT(*) FROM AR WHERE BatchDate = ?", {f.day}), QString("0"));
+    // A thousand slips at the limit: the closing account's debits pass what
+    // the database can add up.
+    f.c().Execute(QStringLiteral("INSERT INTO BILLING.tbCharges (ChargeSlip, LineNo, ChargeDate, IDNum, RevenueID, "
+                                 "ItemID, NetAmount) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                                 "WHERE i < 1000) SELECT 'CB' || CAST(i AS VARCHAR(8)), 1, ?, 'OPD-9', 'LB', 'LB030', "
+                                 "? FROM n"),
+                  {f.day, db::Params::money(kMoneyLimit)});
+    // Counted, as the server's own analysis would: planned for the few
+    // rows it last counted, the day's staging took a minute and a half.
+    if (f.c().isPostgres()) f.c().Execute(QStringLiteral("ANALYZE BILLING.tbCharges"));
+    f.extract(1);
+    QCOMPARE(UploadFixture::refusal([&] { f.post(1); }),
+             QString("The debits or credits of %1 add up to more than the largest amount the program takes "
+                     "(999,999,999,999.99). The day cannot be posted: have the hospital's amounts of the day "
+                     "corrected, then retrieve it again.")
+                 .arg(dates::format(f.day, QStringLiteral("d MMM yyyy"))));
+    f.setting("DISCHARGECODE", "1031");
+    const QDate out = f.day.addDays(2);
+    f.c().Execute(QStringLiteral("UPDATE BILLING.tbPatient SET DcrDate = ? WHERE IDNum = '9001'"),
+                  {QDateTime(out, QTime(15, 30))});
+    f.charge("CS3", 1, "9001", "RB", "", "600000000000000.00", out);
+    f.charge("CS4", 1, "9001", "RB", "", "600000000000000.00", out);
+    QCOMPARE(UploadFixture::refusal([&] { f.extract(2, out); }),
+             QString("The hospital's amounts of Discharged Patient of %1 add up, within one document, to more than the "
+                     "largest amount the program takes (999,999,999,999.99). Have the hospital correct them, then "
+                     "retrieve the day again.")
+                 .arg(dates::format(out, QStringLiteral("d MMM yyyy"))));
   }
 
   // The kinds with an upload call but nothing to read refuse.

@@ -673,11 +673,16 @@ class TestUploadReceivables : public QObject {
         } catch (const books::journal::BatchRefusal& r) {
           refused = r.text;
         }
-        QCOMPARE(refused, QString("Batch %1 of %2 relieves what this day books, and it is posted: unpost it first.")
-                              .arg(discharge, dates::shownDate(t.on(12))));
+        QCOMPARE(refused, QString("Batch %1 (Discharged Patient of %2) relies on what batch %3 booked, and it is "
+                                  "posted: unpost it, then delete batch %3.")
+                              .arg(discharge, database::uploadDayText(t.on(12)), e.batch));
         QCOMPARE(f.one("SELECT COUNT(*) FROM CRB WHERE Batch = ?", {e.batch}), QString("1"));
         f.c().Execute(QStringLiteral("UPDATE AR SET Posted = 0 WHERE Batch = ?"), {discharge});
+        // The discharge is booked again under the clerk who deletes the
+        // collection, not the one who booked it.
+        e.userCode = QStringLiteral("E0002");
         books::journal::removeBatch(f.c(), e);
+        QCOMPARE(f.one("SELECT Encoder FROM AR WHERE Batch = ?", {discharge}), QString("E0002"));
         QCOMPARE(t.moved(t.start, t.on(60)), QStringList{"1031|10000000"});
         QVERIFY(f.post(4, true, t.on(7)).batch.isEmpty());
         break;
@@ -833,7 +838,7 @@ class TestUploadReceivables : public QObject {
     t.recompute();
     QCOMPARE(f.refusal([&] { f.post(1, true, t.on(2)); }),
              QString("Batch %1 of %2 relieves what this day books, and it is posted: unpost it first.")
-                 .arg(discharge, dates::shownDate(t.on(2))));
+                 .arg(discharge, database::uploadDayText(t.on(2))));
     QCOMPARE(f.rows("SELECT Code, Debit, Credit FROM ARDT WHERE Batch = ? ORDER BY SeqNo", {charges}), before);
     // A day booked again that changes nothing the posted batch read goes
     // through: a later day, and the charges it relied on booked again after
@@ -851,6 +856,48 @@ class TestUploadReceivables : public QObject {
     t.post(1, t.on(2));
     QCOMPARE(f.rows(lines, {discharge}), discharged);
     QCOMPARE(f.rows(lines, {charges}), before);
+  }
+
+  // Refusals that name the document, the patient and the next step: a
+  // charges day whose dependant discharge no longer balances (a late charge
+  // the bill does not hold yet) names the discharge batch, the patient and
+  // "recompute the bill, then book the discharge", which posting the day
+  // again then does; a discharge dated before its admission says so.
+  void refusalsNameTheNextStep_data() {
+    QTest::addColumn<bool>("beforeAdmission");
+    QTest::newRow("dependant discharge no longer balances") << false;
+    QTest::newRow("discharged before the admission") << true;
+  }
+  void refusalsNameTheNextStep() {
+    QFETCH(bool, beforeAdmission);
+    Receivables t;
+    UploadFixture& f = t.f;
+    if (beforeAdmission) {
+      f.c().Execute(QStringLiteral("INSERT INTO BILLING.tbPatient (IDNum, LastName, FirstName, PatientType, AdmDate, "
+                                   "DcrDate) VALUES ('9002', 'REYES', 'ANA', 'I', ?, ?)"),
+                    {QDateTime(t.on(9), QTime(8, 0)), QDateTime(t.on(7), QTime(15, 30))});
+      f.charge("CS9", 1, "9002", "RB", "", "400.00", t.on(9));
+      t.bill("9002", 1, "", "400.00");
+      QCOMPARE(f.refusal([&] { f.post(2, true, t.on(7)); }),
+               QString("Admission 9002 (REYES, ANA) is discharged on %1, before the patient was admitted on %2: have "
+                       "the hospital correct the discharge or admission date, then retrieve the day again.")
+                   .arg(database::uploadDayText(t.on(7)), database::uploadDayText(t.on(9))));
+      return;
+    }
+    t.dischargedOnTheThird("1000.00", "300.00");
+    const QString discharge = t.liveBatch(2, t.on(2));
+    const QString lines = "SELECT Code, Debit, Credit FROM ARDT WHERE Batch = ? ORDER BY SeqNo";
+    const QStringList before = f.rows(lines, {discharge});
+    f.charge("CS3", 1, "9001", "LB", "", "200.00", t.on(2));
+    QCOMPARE(f.refusal([&] { f.post(1, true, t.on(2)); }),
+             QString("Booking this day books again batch %1 (Discharged Patient of %2), which relieves what it books, "
+                     "and the bill of DELA CRUZ, JUAN (admission 9001) no longer adds up to the charges: recompute "
+                     "the bill, then book the discharge: posting this day again books it.")
+                 .arg(discharge, database::uploadDayText(t.on(2))));
+    QCOMPARE(f.rows(lines, {discharge}), before);
+    t.recompute();
+    t.post(1, t.on(2));
+    QCOMPARE(t.checkMonths({{"1031|15000000"}}), QString());
   }
 
   // A discharge batch deleted from the AR book window takes what the

@@ -204,6 +204,30 @@ class TestUploadWindow : public QObject {
     QCOMPARE(found, QString("100.00"));
   }
 
+  // A charge past what the books hold: "Retrieve Data" shows the refusal
+  // naming the slip, its line and the patient, in the window's error box,
+  // and leaves "Post to Book" greyed.
+  void amountPastTheLimitOnRetrieve() {
+    UploadFixture f;
+    f.charge("CS1", 1, "9001", "LB", "LB030", "5000000000000.00");
+    f.prompts.answer(forms::vbOK);
+    bool postable = true;
+    f.fromHospitalButton([&](frmDataImport& form) {
+      UploadFixture::choose(form, "Daily Charges");
+      UploadFixture::on<QDateEdit>(form, "dtpReportDate1")->setDate(f.day);
+      UploadFixture::press(form, "cmdUpload_0");
+      postable = UploadFixture::on<QPushButton>(form, "cmdUpload_1")->isEnabled();
+    });
+    ORV_VERIFY_PROMPTS(f.prompts);
+    QVERIFY2(f.prompts.last().text.startsWith(
+                 "Charge slip CS1, line 1 (DELA CRUZ, JUAN, admission 9001): 5,000,000,000,000.00 is more than the "
+                 "largest amount the program takes (999,999,999,999.99). Have the hospital correct it, then retrieve "
+                 "the day again."),
+             qPrintable(f.prompts.last().text));
+    QCOMPARE(f.prompts.last().title, QStringLiteral("Application Error"));
+    QVERIFY(!postable);
+  }
+
   // After a post the focus is on the first date, so that the next Enter
   // goes nowhere near Exit; the empty grid's headings are whole before a
   // retrieval and after the post; a new date enables Retrieve Data.

@@ -36,6 +36,9 @@ struct BatchState {
   bool posted = false;
   bool cancelled = false;
   qint64 rowVersion = 0;  // raised by every save of the header
+  // For the registered removals (addBatchRemoval): the clerk who cancels
+  // or deletes the batch, as the removal's call names them ('' none).
+  QString removedBy;
 };
 // Reads a batch header. Inside a transaction on PostgreSQL it first locks
 // the row (SELECT … FOR UPDATE, its own statement), so that nobody saves,

@@ -247,8 +247,9 @@ void refuseDepositBatch(Connection& c, const char* name, const JournalBook& book
                    .arg(batch, dates::shownDate(date)));
 }
 
-// sp_Cancel_Batch(book, batch) for the JV book, sp_Delete_Batch(book, batch)
-// for the AR and CR books. Either takes the batch's payables links and its
+// sp_Cancel_Batch(book, batch[, clerk]) for the JV book,
+// sp_Delete_Batch(book, batch[, clerk]) for the AR and CR books (the clerk
+// who removes it, for the registered removals). Either takes the batch's payables links and its
 // own registry voucher away with it: a cancelled or deleted batch pays
 // nothing. A JV batch keeps its lines and printed number, marked cancelled
 // (a voucher it adjusted is freed);
@@ -267,7 +268,8 @@ Recordset removeBatch(Connection& c, const QVariantList& args, const char* name,
     refuse(name, cancel ? QStringLiteral("Only JV batches are cancelled.")
                           : QStringLiteral("JV batches are cancelled, not deleted."));
   lockForBatchRemoval(c, book, batch);
-  const BatchState s = lockBatch(c, book, batch);
+  BatchState s = lockBatch(c, book, batch);
+  s.removedBy = arg(args, 2).toString().trimmed();
   if (!s.exists || s.cancelled) refuse(name, QStringLiteral("Batch %1 is not on file.").arg(quoted(batch)));
   if (s.posted) refuse(name, QStringLiteral("Batch %1 is posted.").arg(quoted(batch)));
   requireOpenMonth(c, QString::fromLatin1(name), book.Code(), s.period);

@@ -729,6 +729,18 @@ Recordset spRetrievePFVoucherDetails(Connection& c, const QVariantList& args) {
   return c.OpenRecordset(QStringLiteral("SELECT COUNT(*) AS Retrieved FROM FeeReport"));
 }
 
+// SQL of the account the books hold a paid fee (alias d) on: where a
+// live upload batch moves the payment back from the account it debited
+// (its MOVED item of the receipt and doctor), the account that batch
+// credits the receipt's fee on (its FEE item); else the account the
+// payment debited.
+QString heldOnSql() {
+  return QStringLiteral("COALESCE((SELECT MIN(fi.AccountCode) FROM tbUploadOpenItem mi JOIN tbUploadOpenItem fi ON "
+                        "fi.BookCode = mi.BookCode AND fi.Batch = mi.Batch AND fi.Item = 'FEE' AND fi.RefNum = "
+                        "mi.RefNum WHERE mi.Item = 'MOVED' AND mi.RefNum = d.ReceiptNum AND mi.AccountNum = d.DoctorID "
+                        "AND mi.AccountCode = d.DrCode), d.DrCode)");
+}
+
 // The paid fees the hospital has changed since (noted by the retrievals):
 // each on its live voucher, with what the hospital now reports (Reported),
 // or, for a receipt the hospital no longer reports at all (Gone 1), the
@@ -741,7 +753,7 @@ Recordset paidFeesChanged(Connection& c, const QString& select, const QString& w
   return c.OpenRecordset(
       select +
           QStringLiteral(", COALESCE(f.Amount, d.Amount) AS Reported, CASE WHEN f.RefNum IS NULL THEN 1 ELSE 0 END AS "
-                         "Gone, COALESCE(NULLIF(TRIM(p.PrintVoucher), ''), d.PFVoucher) AS "
+                         "Gone, %3 AS HeldOn, COALESCE(NULLIF(TRIM(p.PrintVoucher), ''), d.PFVoucher) AS "
                          "PaidOn, %1 AS PaidSoFar FROM PFFeeNotice n CROSS JOIN PFVoucherDetails d %2 AP a ON "
                          "a.Voucher = d.PFVoucher AND COALESCE(a.Cancelled, 0) = 0 LEFT JOIN AP2 p ON p.Voucher = "
                          "d.PFVoucher LEFT JOIN BILLING.tbDoctorsFee f ON f.RefNum = d.ReceiptNum AND f.DoctorID = "
@@ -750,7 +762,7 @@ Recordset paidFeesChanged(Connection& c, const QString& select, const QString& w
                          "AND d.DoctorID = n.DoctorID AND d.TransType = n.TransType AND (d.Amount <> f.Amount OR "
                          "(f.RefNum IS NULL AND NOT EXISTS (SELECT 1 FROM BILLING.tbDoctorsFee g WHERE g.RefNum = "
                          "d.ReceiptNum)))")
-              .arg(paidSql(QStringLiteral("d.PFVoucher")), inner) +
+              .arg(paidSql(QStringLiteral("d.PFVoucher")), inner, heldOnSql()) +
           where + QStringLiteral(" ORDER BY d.ReceiptDate, d.SeqNo"),
       params);
 }
@@ -759,13 +771,19 @@ QString paidFeeChangedNote(const Recordset& rs) {
   // A receipt gone: the program cannot tell which receipt, if any, stands
   // for it, so the payment stays where it was booked, and the note says
   // what stands there.
-  if (rs.Int(QStringLiteral("Gone")) != 0)
+  // Where an upload batch moved the payment back from the account it
+  // debited, the books hold it on the account the batch credited the fee on.
+  if (rs.Int(QStringLiteral("Gone")) != 0) {
+    const QString debited = rs.Text(QStringLiteral("DrCode")).trimmed();
+    const QString held = rs.Text(QStringLiteral("HeldOn")).trimmed();
     return QStringLiteral("Receipt %1 paid to %2 on voucher %3 is no longer reported by the hospital: its %4 stays "
-                          "debited on account %5, where the payment put it.")
+                          "debited on account %5, %6.")
         .arg(shownCode(rs.Text(QStringLiteral("ReceiptNum"))), shownCode(rs.Text(QStringLiteral("DoctorID"))),
              rs.Text(QStringLiteral("PaidOn")).trimmed(),
-             rs.Money(QStringLiteral("Amount")).format(QStringLiteral("#,##0.00")),
-             rs.Text(QStringLiteral("DrCode")).trimmed());
+             rs.Money(QStringLiteral("Amount")).format(QStringLiteral("#,##0.00")), held,
+             held == debited ? QStringLiteral("where the payment put it")
+                             : QStringLiteral("where the upload moved the payment from account %1").arg(debited));
+  }
   return QStringLiteral("Receipt %1 %2 for %3; the hospital now reports %4.")
       .arg(shownCode(rs.Text(QStringLiteral("ReceiptNum"))),
            onVoucher(rs.Int(QStringLiteral("PaidSoFar")) != 0, rs.Text(QStringLiteral("DoctorID")),

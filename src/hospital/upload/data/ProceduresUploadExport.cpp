@@ -13,6 +13,7 @@
 #include "platform/runtime/DateText.h"
 
 #include <QScopeGuard>
+#include <optional>
 
 namespace orv::database {
 
@@ -249,6 +250,40 @@ QString depositSavedRefusal(Connection& c, const UploadKind& k, const QDate& day
       .arg(uploadDayText(day), batch.isEmpty() ? QString() : QStringLiteral(" (batch %1)").arg(batch));
 }
 
+// The refusal of a day whose staged lines (each within the limit,
+// stageUploadLines) add up to more than the books hold: its debits or
+// credits (`side`) of `sum`, past kMoneyLimit; without `sum`, past what
+// the database could even add up.
+QString dayTotalsRefusal(const QString& side, const QDate& day, std::optional<__int128> sum = {}) {
+  const QString what = QStringLiteral("The %1 of %2").arg(side, uploadDayText(day));
+  constexpr qint64 kShown = 9'223'372'036'854'775'800;  // the largest shown, to the centavo
+  const QString beyond =
+      sum ? moneyRefusal(what, Currency::fromRaw(*sum > kShown ? kShown : *sum < -kShown ? -kShown : qint64(*sum)), false)
+          : QStringLiteral("%1 add up to more than the largest amount the program takes (%2).").arg(what, moneyLimitText());
+  return beyond + QStringLiteral(" The day cannot be posted: have the hospital's amounts of the day corrected, then "
+                                 "retrieve it again.");
+}
+
+// The refusal of a discharge day whose staged admission the hospital
+// discharges before the day it admitted the patient (none of the charges
+// lies up to the discharge, so the bill could never add up); "" when none
+// does. Names the first such patient.
+QString dischargedBeforeAdmission(Connection& c, const QDate& day) {
+  const auto rs = c.OpenRecordset(
+      QStringLiteral("SELECT p.IDNum, TRIM(COALESCE(p.LastName, '') || CASE WHEN COALESCE(p.FirstName, '') <> '' THEN "
+                     "', ' || p.FirstName ELSE '' END), %1 FROM BILLING.tbPatient p WHERE p.AdmDate IS NOT NULL AND "
+                     "%1 > ? AND EXISTS (SELECT 1 FROM tbUploadData t WHERE t.UploadKind = '2' AND t.IDNum = p.IDNum) "
+                     "ORDER BY p.IDNum %2")
+          .arg(dayOfSql(c, QStringLiteral("p.AdmDate")), c.dialect().limit(1)),
+      Params{day});
+  if (rs.Eof()) return {};
+  const QString name = rs.Text(1).trimmed();
+  return QStringLiteral("Admission %1%2 is discharged on %3, before the patient was admitted on %4: have the hospital "
+                        "correct the discharge or admission date, then retrieve the day again.")
+      .arg(rs.Text(0).trimmed(), name.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(name), uploadDayText(day),
+           uploadDayText(rs.Date(2)));
+}
+
 // The checks of a day before its batch is written; writes nothing.
 void checkExport(Connection& c, const char* self, const UploadKind& k, const QDate& day) {
   lockUploadKind(c, k.staged);
@@ -264,29 +299,46 @@ void checkExport(Connection& c, const char* self, const UploadKind& k, const QDa
   const Params kind{k.Staged()};
   if (c.Scalar(QStringLiteral("SELECT 1 FROM tbUploadData WHERE UploadKind = ? AND LinkNote IS NOT NULL AND AccountCode = ''"), kind).isValid())
     refuse(self, QStringLiteral("Hospital codes without accounts; run the check."));
+  if (k.kind == 2)
+    if (const QString early = dischargedBeforeAdmission(c, day); !early.isEmpty()) refuse(self, early);
   // One read of the day's lines: each account's debits and credits, whether
   // any of its lines goes without a department, and whether it needs one.
   // The accounts are joined after the grouping: a day has tens of thousands
   // of lines over a few dozen accounts.
-  const auto accounts = c.OpenRecordset(
-      QStringLiteral("SELECT g.AccountCode, g.Debit, g.Credit, g.Undepartmented, COALESCE(a.Subsidiary, 0) FROM "
-                     "(SELECT AccountCode, CAST(SUM(Debit) AS BIGINT) AS Debit, CAST(SUM(Credit) AS BIGINT) AS Credit, "
-                     "MAX(CASE WHEN COALESCE(CostingCode, '') = '' THEN 1 ELSE 0 END) AS Undepartmented "
-                     "FROM tbUploadData WHERE %1 GROUP BY AccountCode) g "
-                     "LEFT JOIN ACCTCODE a ON a.Code = g.AccountCode")
-          .arg(stagedKindSql(c, QStringLiteral("UploadKind"))),
-      kind);
-  Currency debit, credit;
+  // An account's lines past the 64-bit count (hundreds of them each near
+  // the limit) fail the sum itself: refused in the same words.
+  const auto accounts = [&] {
+    try {
+      return c.OpenRecordset(
+          QStringLiteral("SELECT g.AccountCode, g.Debit, g.Credit, g.Undepartmented, COALESCE(a.Subsidiary, 0) FROM "
+                         "(SELECT AccountCode, CAST(SUM(Debit) AS BIGINT) AS Debit, CAST(SUM(Credit) AS BIGINT) AS "
+                         "Credit, MAX(CASE WHEN COALESCE(CostingCode, '') = '' THEN 1 ELSE 0 END) AS Undepartmented "
+                         "FROM tbUploadData WHERE %1 GROUP BY AccountCode) g "
+                         "LEFT JOIN ACCTCODE a ON a.Code = g.AccountCode")
+              .arg(stagedKindSql(c, QStringLiteral("UploadKind"))),
+          kind);
+    } catch (const AppError& e) {
+      if (!isAmountOverflow(e)) throw;
+      refuse(self, dayTotalsRefusal(QStringLiteral("debits or credits"), day));
+    }
+  }();
+  // The day's sums are taken past the 64-bit count, so that a day of lines
+  // each within the limit but adding up past it is refused in words.
+  __int128 debits = 0, credits = 0;
   Params lacking = kind;
   QStringList marks;
   for (const db::Row& r : accounts.Rows()) {
-    debit += Currency::fromVariant(r[1], true);
-    credit += Currency::fromVariant(r[2], true);
+    debits += Currency::fromVariant(r[1], true).raw();
+    credits += Currency::fromVariant(r[2], true).raw();
     if (r[3].toInt() == 1 && r[4].toInt() == 1) {
       lacking.add(r[0]);
       marks << QStringLiteral("?");
     }
   }
+  const __int128 limit = kMoneyLimit.raw();
+  if (debits > limit || debits < -limit) refuse(self, dayTotalsRefusal(QStringLiteral("debits"), day, debits));
+  if (credits > limit || credits < -limit) refuse(self, dayTotalsRefusal(QStringLiteral("credits"), day, credits));
+  const Currency debit = Currency::fromRaw(qint64(debits)), credit = Currency::fromRaw(qint64(credits));
   if (debit != credit)
     refuse(self, QStringLiteral("The debits (%1) and credits (%2) of %3 differ: the day cannot be posted.")
                      .arg(debit.format(QStringLiteral("#,##0.00##")), credit.format(QStringLiteral("#,##0.00##")),
@@ -545,14 +597,46 @@ QVariantList relyingCallArgs(Connection& c, const UploadKind& k, const QDate& da
 // level sets its kind's staged lines aside under a name of its own.
 thread_local int relyingDepth = 0;
 
+// A relying batch as its refusals name it: "batch 7 (Discharged Patient
+// of 23 Mar 2026)".
+QString relyingBatchText(const RelyingBatch& d) {
+  return QStringLiteral("batch %1 (%2 of %3)").arg(d.batch, uploadKind(d.kind)->ListText(), uploadDayText(d.day));
+}
+
+// The refusal of a relying batch booked again (`inner` its own refusal),
+// naming it, its patients and the next step; `removed` the batch whose
+// removal books it again, '' for a day's post. A discharge whose bill no
+// longer adds up to the charges it now takes off (its debits and credits
+// differ) names each such patient.
+QString relyingRefusal(Connection& c, const RelyingBatch& d, const QString& removed, const QString& inner) {
+  const QString batch = relyingBatchText(d);
+  const QString doing = removed.isEmpty() ? QStringLiteral("Booking this day")
+                                          : QStringLiteral("Deleting batch %1").arg(removed);
+  if (d.kind == 2 && inner.startsWith(QLatin1String("The debits ("))) {
+    QStringList patients;
+    for (auto r = c.Call(QStringLiteral("sp_DischargesUpload_IncompleteData")); !r.Eof(); r.MoveNext())
+      patients << QStringLiteral("%1 (admission %2)").arg(r.Text(0).trimmed(), r.Text(1).trimmed());
+    if (!patients.isEmpty())
+      return QStringLiteral("%1 books again %2, which relieves what it books, and the bill of %3 no longer adds up to "
+                            "the charges: recompute the bill, then book the discharge: %4 books it.")
+          .arg(doing, batch, patients.join(QStringLiteral(", ")),
+               removed.isEmpty() ? QStringLiteral("posting this day again")
+                                 : QStringLiteral("deleting batch %1 again").arg(removed));
+  }
+  return QStringLiteral("%1 books again %2, which relieves what it books, and that batch is refused: %3")
+      .arg(doing, batch, inner);
+}
+
 // Books again, in the caller's transaction, each relying batch whose day,
 // retrieved now, no longer gives its lines; the staged lines and the
 // retrieval of its kind (another clerk's, perhaps) are set aside meanwhile
 // and put back. The day is worked out with the accounts of its own booking
 // (keepOwnBookingAccounts): only what it read of the day booked again
-// changes. A posted one is refused, each named.
+// changes. A posted one is refused, each named, as is one whose own post
+// is refused (relyingRefusal); with `removal` the batch `own` is being
+// deleted in its book's window, and the refusals say so.
 void rebookRelyingBatches(Connection& c, const char* self, const QString& user, const QList<RelyingBatch>& relying,
-                          const UploadKind& ownKind, const QString& own) {
+                          const UploadKind& ownKind, const QString& own, bool removal = false) {
   QStringList posted;
   QSet<QString> done;
   ++relyingDepth;
@@ -572,11 +656,20 @@ void rebookRelyingBatches(Connection& c, const char* self, const QString& user, 
     c.Call(k.Procedure(), relyingCallArgs(c, k, d.day, user));
     keepOwnBookingAccounts(c, k, k.Book(), d.batch);
     if (stagedDiffersFromBatch(c, k, d.batch)) {
-      if (d.posted)
+      if (d.posted && removal)
+        posted << QStringLiteral("Batch %1 (%2 of %3) relies on what batch %4 booked, and it is posted: unpost it, "
+                                 "then delete batch %4.")
+                      .arg(d.batch, k.ListText(), uploadDayText(d.day), own);
+      else if (d.posted)
         posted << QStringLiteral("Batch %1 of %2 relieves what this day books, and it is posted: unpost it first.")
-                      .arg(d.batch, dates::shownDate(d.day));
+                      .arg(d.batch, uploadDayText(d.day));
       else
-        c.Call(QStringLiteral("sp_Export_ARCR"), {QString::number(d.kind), d.day, user});
+        try {
+          c.Call(QStringLiteral("sp_Export_ARCR"), {QString::number(d.kind), d.day, user});
+        } catch (const AppError& e) {
+          if (!e.isRefusal()) throw;
+          refuse(self, relyingRefusal(c, d, removal ? own : QString(), e.description()));
+        }
     }
     c.Execute(QStringLiteral("DELETE FROM tbUploadData WHERE %1").arg(stagedKindSql(c, QStringLiteral("UploadKind"))),
               staged);
@@ -634,7 +727,7 @@ Recordset spExportARCR(Connection& c, const QVariantList& args) {
       keepIssuanceAccounts(c, k, batch, false);
       keepOpenItems(c, k, book.Code(), batch, false);
       c.Call(book.Code() == QLatin1String("JV") ? QStringLiteral("sp_Cancel_Batch") : QStringLiteral("sp_Delete_Batch"),
-             {book.Code(), batch});
+             {book.Code(), batch, user});
     }
     if (k.kind == 21) bookReadersFeeDay(c, day, QString());
     refreshChargesMovingFeesOf(c, self, k, day);
@@ -754,7 +847,8 @@ void refreshPaidFeesMovedBack(Connection& c, const char* self, const QList<int>&
 
 }  // namespace
 
-std::function<void()> whatReliesOnUploadBatch(Connection& c, const JournalBook& book, const QString& batch) {
+std::function<void()> whatReliesOnUploadBatch(Connection& c, const JournalBook& book, const QString& batch,
+                                              const QString& clerk) {
   const auto header = c.OpenRecordset(
       QStringLiteral("SELECT BatchType, COALESCE(Encoder, '') FROM %1 WHERE Batch = ?").arg(book.Header()),
       Params{batch.trimmed()});
@@ -765,12 +859,13 @@ std::function<void()> whatReliesOnUploadBatch(Connection& c, const JournalBook& 
   if (!k || k->Book() != book.Code()) return {};
   const QList<RelyingBatch> relying = relyingBatches(c, *k, batch.trimmed());
   if (relying.isEmpty()) return {};
-  // Booked again under the name of the clerk who booked the batch removed.
-  const QString user = header.Text(1).trimmed();
+  // Booked again under the name of the clerk who removes the batch (the
+  // one who booked it when the removal names none).
+  const QString user = clerk.trimmed().isEmpty() ? header.Text(1).trimmed() : clerk.trimmed();
   return [&c, &book, k, relying, user, own = batch.trimmed()] {
     c.Execute(QStringLiteral("UPDATE tbAcctgLink SET BATCHNO = NULL, STATUS = NULL WHERE BATCHNO = ? AND BookCode = ?"),
               Params{own, book.Code()});
-    rebookRelyingBatches(c, "sp_Delete_Batch", user, relying, *k, own);
+    rebookRelyingBatches(c, "sp_Delete_Batch", user, relying, *k, own, true);
   };
 }
 

@@ -445,9 +445,12 @@ QString readersFeeSql() {
   const QString fixed = ofShare("RFAmountFixed");
   // Ten-thousandths × ten-thousandths of a percent, to ten-thousandths cut
   // toward zero, which leaves the centavo's rounding as it is. A reading
-  // without a revenue code is of no exam: nothing.
-  const QString share =
-      QStringLiteral("COALESCE(f.ExamBase * %1 / (NULLIF(CAST(f.ExamReaders AS BIGINT), 0) * 1000000), 0)").arg(pct);
+  // without a revenue code is of no exam: nothing. The base is divided
+  // first and what it leaves after: base × share overflowed the 64-bit
+  // count from an exam of 6,150,000,000.00 at 15 % (B / D × p + B % D × p
+  // / D is B × p / D cut toward zero, for either sign).
+  const QString readers = QStringLiteral("(NULLIF(CAST(f.ExamReaders AS BIGINT), 0) * 1000000)");
+  const QString share = QStringLiteral("COALESCE(f.ExamBase / %2 * %1 + f.ExamBase % %2 * %1 / %2, 0)").arg(pct, readers);
   return QStringLiteral("CASE WHEN COALESCE(f.ReadersFee, 0) > 0 THEN %1 WHEN %2 > 0 THEN %3 ELSE %4 END")
       .arg(centavosSql(QStringLiteral("f.ReadersFee")), fixed, centavosSql(fixed), centavosSql(share));
 }

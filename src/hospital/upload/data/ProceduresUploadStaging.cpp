@@ -3,6 +3,7 @@
 // missing-code checks and the upload log.
 #include <QDateTime>
 #include <algorithm>
+#include <cmath>
 
 #include "books/journal/data/JournalBatches.h"
 #include "hospital/upload/data/UploadData.h"
@@ -142,6 +143,100 @@ QDate retrievedDay(Connection& c, int stagedKind) {
       .toDate();
 }
 
+bool isAmountOverflow(const AppError& e) {
+  const QString d = e.description();
+  return !e.isRefusal() && (d.contains(QLatin1String("integer overflow"), Qt::CaseInsensitive) ||
+                            d.contains(QLatin1String("out of range"), Qt::CaseInsensitive) ||
+                            d.contains(QLatin1String("numeric field overflow"), Qt::CaseInsensitive));
+}
+
+namespace {
+
+// A staged line as the clerk finds it in the hospital's records: its
+// document and line as the hospital numbers them (Doc, Part and LineNo as
+// the kind stages them, stageUploadLines), and its patient.
+QString hospitalLineText(Connection& c, int stagedKind, const db::Row& r) {
+  const QString doc = r.value(0).toString().trimmed();
+  int part = r.value(1).toInt();
+  const QString line = r.value(2).toString().trimmed();
+  const QString ref = r.value(3).toString().trimmed(), link = r.value(4).toString().trimmed();
+  const QString id = r.value(5).toString().trimmed();
+  QString what;
+  switch (stagedKind) {
+    case 1: what = QStringLiteral("Charge slip %1, line %2").arg(doc).arg(part); break;
+    case 4:
+    case 15:
+      if (part < 0) part = -part - 1;  // a take-back's parts
+      what = part == 0   ? QStringLiteral("Receipt %1, its cash, checks and money orders").arg(doc)
+             : part == 1 ? QStringLiteral("Receipt %1, its card amount").arg(doc)
+             : part == 2 ? QStringLiteral("Receipt %1, item line %2").arg(doc, line)
+                         : QStringLiteral("Receipt %1, its amount").arg(doc);
+      break;
+    case 2:
+      what = part == 0   ? QStringLiteral("The charges of admission %1").arg(doc)
+             : part == 1 ? QStringLiteral("Bill line %1 of admission %2").arg(line, doc)
+                         : QStringLiteral("What admission %1 paid on account").arg(doc);
+      break;
+    case 10:
+      what = part == 0 ? QStringLiteral("Payroll department %1, payroll code %2").arg(doc, link)
+                       : QStringLiteral("The net pay of payroll department %1").arg(doc);
+      break;
+    case 8:
+    case 11:
+    case 13:
+    case 14: what = QStringLiteral("Issuance %1, line %2").arg(doc).arg(part); break;
+    case 21:
+      what = QStringLiteral("The readers' fee of reader %1 for exam %2 of charge slip %3")
+                 .arg(doc.section(u'/', 2), doc.section(u'/', 1, 1), ref);
+      break;
+    case 25: what = QStringLiteral("The depreciation of category and department %1").arg(doc); break;
+    case 12:
+      what = part == 0 ? QStringLiteral("Deposit slip %1").arg(ref)
+                       : QStringLiteral("Cash on hand %1, deposited").arg(ref);
+      break;
+    default: what = QStringLiteral("Document %1, line %2").arg(doc).arg(part); break;
+  }
+  // The patient: an admission's (the discharges' document), else the
+  // line's.
+  const QString patient = stagedKind == 2 ? doc : id;
+  if (patient.isEmpty()) return what;
+  const QString name = c.Scalar(QStringLiteral("SELECT TRIM(COALESCE(LastName, '') || CASE WHEN COALESCE(FirstName, "
+                                               "'') <> '' THEN ', ' || FirstName ELSE '' END) FROM BILLING.tbPatient "
+                                               "WHERE IDNum = ?"),
+                                Params{patient})
+                           .toString()
+                           .trimmed();
+  if (stagedKind == 2) return name.isEmpty() ? what : QStringLiteral("%1 (%2)").arg(what, name);
+  return QStringLiteral("%1 (%2admission %3)").arg(what, name.isEmpty() ? QString() : name + QStringLiteral(", "), id);
+}
+
+
+// The refusal of the first staged line of the kind whose amount is beyond
+// what the books hold (kMoneyLimit); "" when there is none.
+QString stagedAmountRefusal(Connection& c, int stagedKind) {
+  const qint64 limit = kMoneyLimit.raw();
+  const auto rs = c.OpenRecordset(
+      QStringLiteral("SELECT SourceDoc, SourcePart, SourceLine, RefNum, LinkCode, IDNum, Debit, Credit FROM "
+                     "tbUploadData WHERE %1 AND (Debit > ? OR Debit < ? OR Credit > ? OR Credit < ?) ORDER BY SeqNo %2")
+          .arg(stagedKindSql(c, QStringLiteral("UploadKind")), c.dialect().limit(1)),
+      Params{QString::number(stagedKind), limit, -limit, limit, -limit});
+  if (rs.Eof()) return {};
+  const db::Row r = rs.Rows().value(0);
+  // An amount the column held beyond the 64-bit count (SQLite keeps it as
+  // a floating number) staged as the largest the rounding gives.
+  const auto amountOf = [](const QVariant& v) {
+    if (v.typeId() == QMetaType::Double && std::abs(v.toDouble()) >= 9.2e18)
+      return Currency::fromRaw(v.toDouble() < 0 ? -9'223'372'036'854'775'800 : 9'223'372'036'854'775'800);
+    return Currency::fromVariant(v, true);
+  };
+  const Currency debit = amountOf(r.value(6));
+  const Currency amount = debit.abs() > kMoneyLimit ? debit : amountOf(r.value(7));
+  return moneyRefusal(hospitalLineText(c, stagedKind, r), amount, false) +
+         QStringLiteral(" Have the hospital correct it, then retrieve the day again.");
+}
+
+}  // namespace
+
 int stageUploadLines(Connection& c, int stagedKind, const QDate& day, const QString& user, const QString& select,
                      const Params& params, bool departmentByAccount, bool sourceNamesDepartment) {
   lockUploadKind(c, stagedKind);
@@ -177,7 +272,9 @@ int stageUploadLines(Connection& c, int stagedKind, const QDate& day, const QStr
           ? QStringLiteral("COALESCE(NULLIF(s.DeptLinkCode, ''), CASE WHEN COALESCE(s.DeptLinkName, '') <> '' THEN '' "
                            "ELSE a.Code END)")
           : QStringLiteral("a.Code");
-  const int staged = c.Execute(
+  int staged = 0;
+  try {
+  staged = c.Execute(
       QStringLiteral(
           "INSERT INTO tbUploadData (UploadKind, ReportDate, EmployeeID, SeqNo, Tag, AccountCode, AccountName, Debit, "
           "Credit, CostingCode, RefNum, IDNum, RevenueID, ItemID, LinkCode, LinkName, LinkNote, SourceDoc, SourcePart, "
@@ -201,6 +298,19 @@ int stageUploadLines(Connection& c, int stagedKind, const QDate& day, const QStr
                named("LinkNote", QStringLiteral("'Account ' || a.Code || ' (' || COALESCE(a.Description, '') || ') "
                                                 "needs a department and has no default department'"))),
       p);
+  } catch (const AppError& e) {
+    if (!isAmountOverflow(e)) throw;
+    const UploadKind* k = uploadKind(stagedKind);
+    refuse("upload", QStringLiteral("The hospital's amounts of %1 of %2 add up, within one document, to more than the "
+                                    "largest amount the program takes (%3). Have the hospital correct them, then "
+                                    "retrieve the day again.")
+                         .arg(k ? k->ListText() : QStringLiteral("upload kind %1").arg(stagedKind), uploadDayText(day),
+                              moneyLimitText()));
+  }
+  // An amount beyond what the books hold is refused here, at the door,
+  // naming the hospital's document and line: booked, the day's and the
+  // month's sums would overflow the ledger's.
+  if (const QString beyond = stagedAmountRefusal(c, stagedKind); !beyond.isEmpty()) refuse("upload", beyond);
   c.Execute(c.dialect().upsert(QStringLiteral("tbUploadRetrieval"),
                                {QStringLiteral("UploadKind"), QStringLiteral("ReportDate"), QStringLiteral("EmployeeID"),
                                 QStringLiteral("TransDate")},

@@ -108,10 +108,12 @@ void placeMovedFeeItemsOfLiveBatches(db::Connection& c);
 // For a batch of an upload kind about to be removed from its book's window
 // (deleted or cancelled): what books again, once its open items are gone,
 // each later live batch whose relief read what it booked, as booking its
-// day again empty does; the batch's marks are freed first. It refuses, in
-// the removal's transaction, naming each such batch that is posted. Empty
-// where nothing relies on the batch.
-std::function<void()> whatReliesOnUploadBatch(db::Connection& c, const JournalBook& book, const QString& batch);
+// day again empty does, under the name of `clerk` (who removes it; its
+// own clerk's when empty); the batch's marks are freed first. It refuses,
+// in the removal's transaction, naming each such batch that is posted.
+// Empty where nothing relies on the batch.
+std::function<void()> whatReliesOnUploadBatch(db::Connection& c, const JournalBook& book, const QString& batch,
+                                              const QString& clerk);
 // Registers the removal of what an upload batch keeps with the book
 // windows' delete and cancel.
 void registerUploadOpenItems();
@@ -214,6 +216,11 @@ namespace orv::database {
 // nothing).
 int stageUploadLines(db::Connection& c, int stagedKind, const QDate& day, const QString& user, const QString& select,
                      const db::Params& params, bool departmentByAccount = false, bool sourceNamesDepartment = false);
+
+// Whether a database error is an amount past the 64-bit count (SQLite's
+// "integer overflow", PostgreSQL's "out of range"): the hospital's amounts
+// added up past what the books can count.
+bool isAmountOverflow(const AppError& e);
 
 // A setting of PARAMETERS: the hospital's own row over the all-clients row.
 QString uploadParameter(db::Connection& c, const QString& code);

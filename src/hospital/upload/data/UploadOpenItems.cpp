@@ -219,7 +219,7 @@ namespace {
 // What later batches relieved of what it booked is booked again without
 // it (whatReliesOnUploadBatch).
 QString releaseUploadRecords(Connection& c, const JournalBook& book, const BatchState& s) {
-  const auto rebook = whatReliesOnUploadBatch(c, book, s.batch);
+  const auto rebook = whatReliesOnUploadBatch(c, book, s.batch, s.removedBy);
   c.Execute(QStringLiteral("DELETE FROM tbUploadRevenueAccount WHERE BookCode = ? AND Batch = ?"),
             Params{book.Code(), s.batch});
   if (book.Code() == QLatin1String("JV"))
