@@ -139,6 +139,55 @@ class TestHospitalLinkRaces : public QObject {
     QCOMPARE(f.rows(stored), expected);
   }
 
+  // Two users save the same two payroll codes' links, listed in opposite
+  // orders, the first user's save having taken its first code when the
+  // second's starts: the second waits, never a deadlock, then is refused
+  // when the first changed what it loaded, or goes through when not.
+  void twoCodesSavedInOppositeOrders_data() {
+    QTest::addColumn<bool>("firstChanges");
+    QTest::newRow("first changes them") << true;
+    QTest::newRow("first writes them as they were") << false;
+  }
+  void twoCodesSavedInOppositeOrders() {
+    QFETCH(bool, firstChanges);
+    HospitalLinksFixture f;
+    const QString reload = QStringLiteral("Close the window and open it again to see the changes.");
+    const auto link = [](const char* code, const char* account, const database::LoadedRecords& loaded) {
+      return hospital::PayrollCodeLink{QString::fromLatin1(code), QString(), QString::fromLatin1(account), QString(),
+                                       0, QString(), QString(), loaded.of({QString::fromLatin1(code)})};
+    };
+    const database::LoadedRecords loadedByA = hospital::payrollCodeLinks(f.c(), reload);
+    QString firstRefused, secondRefused;
+    std::atomic<bool> secondLoaded = false;
+    {
+      db::Transaction t(f.c());
+      // The first user's save has taken its first code.
+      loadedByA.of({QStringLiteral("SSS")}).requireUnchanged(f.c(), "savePayrollCodeLinks");
+      std::thread other([&] {
+        auto b = f.db.openAnother();
+        const database::LoadedRecords loadedByB = hospital::payrollCodeLinks(*b, reload);
+        secondLoaded = true;
+        secondRefused = refusalOf([&] {
+          hospital::savePayrollCodeLinks(*b, {link("WTAX", "2032", loadedByB), link("SSS", "2035", loadedByB)});
+        });
+      });
+      const bool waited = test::waitUntilBlocked(f.db);
+      firstRefused = refusalOf([&] {
+        hospital::savePayrollCodeLinks(f.c(), {link("SSS", firstChanges ? "2032" : "2035", loadedByA),
+                                               link("WTAX", firstChanges ? "2035" : "2032", loadedByA)});
+      });
+      t.commit();
+      other.join();
+      QVERIFY(secondLoaded);
+      QVERIFY2(waited, "the second save never waited");
+    }
+    QCOMPARE(firstRefused, QString());
+    QCOMPARE(secondRefused, firstChanges ? QStringLiteral("This record was changed by another user. ") + reload : QString());
+    QCOMPARE(f.rows(QStringLiteral("SELECT ppCode, aCode FROM Payroll_Codes_Link WHERE ppCode IN ('SSS', 'WTAX') "
+                                   "ORDER BY ppCode")),
+             firstChanges ? QStringLiteral("SSS|2032;WTAX|2035") : QStringLiteral("SSS|2035;WTAX|2032"));
+  }
+
   // Two users add payable names: one code added by both is the first one's,
   // the second is told; different codes are both kept.
   void payableNamesByTwoUsers() {
