@@ -360,7 +360,7 @@ void SetupTabForm::tabAcct_Click(int index) {
         Filling filling(*this);
         // What is stored is read before what is shown: a save by another
         // user in between is then refused rather than lost.
-        const QList<database::RecordPlace> places = RecordOf(code);
+        const QList<database::RecordPlace> places = RecordOf(code).places;
         loaded_ = places.isEmpty() ? database::LoadedRecord()
                                    : database::LoadedRecord::read(db::DBConnection(), places, kSeeChanges);
         found = LoadFile(code);
@@ -389,8 +389,8 @@ QVariant SetupTabForm::SentRowVersion() const {
 }
 
 const database::LoadedRecord& SetupTabForm::SentRecord() const {
-  static const database::LoadedRecord none;
-  return codeTag_ == QStringLiteral("EDIT") ? loaded_ : none;
+  static const database::LoadedRecord added = database::LoadedRecord::newRecord();
+  return codeTag_ == QStringLiteral("EDIT") ? loaded_ : added;
 }
 
 void SetupTabForm::SaveLoaded(const char* procedure, const std::function<void()>& write) {
