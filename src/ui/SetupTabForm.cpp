@@ -144,7 +144,20 @@ QString SetupTabForm::pictureKey(const QTreeWidgetItem* item) {
   return item ? item->data(0, kPictureRole).toString() : QString();
 }
 
+namespace {
+QMap<QString, QString>& shownWindows() {
+  static QMap<QString, QString> shown;
+  return shown;
+}
+}  // namespace
+
+const QMap<QString, QString>& SetupTabForm::windowsShown() { return shownWindows(); }
+
 void SetupTabForm::buildControls(QWidget* w) {
+  const Compared compared = RecordOf(QString());
+  shownWindows()[name()] = !compared.places.isEmpty() ? QStringLiteral("places")
+                           : compared.rowVersion      ? QStringLiteral("row version")
+                                                      : QString();
   base_ = {};
   codeTag_.clear();
   shownTab_ = tabList;

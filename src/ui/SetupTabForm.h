@@ -1,5 +1,6 @@
 #pragma once
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -117,6 +118,10 @@ class SetupTabForm : public forms::Form {
   QString CodeTag() const { return codeTag_; }
   // The picture key of a list row ("active" / "inactive"), for tests.
   static QString pictureKey(const QTreeWidgetItem* item);
+  // The set-up windows shown so far in this run, by name, each with what its
+  // save compares: "places", "row version", or "" for nothing. The tests
+  // find every set-up window here.
+  static const QMap<QString, QString>& windowsShown();
 
  protected:
   // --- what each window supplies

@@ -9,6 +9,7 @@
 
 #include "CallRefusal.h"
 #include "LockWait.h"
+#include "SetupWindowsPlayed.h"
 #include "TestDb.h"
 #include "TestMain.h"
 #include "app/clsUserAccess.h"
@@ -372,6 +373,20 @@ void addEditedRows(db::Connection& c) {
 
 }  // namespace
 
+const QMap<QString, QString>& orv::test::setupWindowsPlayed() {
+  static const QMap<QString, QString> windows = {
+      {QStringLiteral("frmBuildCompanyClass"), QStringLiteral("company AR classes")},
+      {QStringLiteral("frmBuildCompanyAR"), QStringLiteral("AR companies")},
+      {QStringLiteral("frmBuildAR"), QStringLiteral("AR codes")},
+      {QStringLiteral("frmBuildCard"), QStringLiteral("cards")},
+      {QStringLiteral("frmBuildChargeSlip"), QStringLiteral("charge-slip suffixes")},
+      {QStringLiteral("frmPeriod"), QStringLiteral("periods")},
+      {QStringLiteral("frmFiscalYear"), QStringLiteral("fiscal years")},
+      {QStringLiteral("frmBuildCstCtr"), QStringLiteral("cost centers")},
+  };
+  return windows;
+}
+
 class TestRecordChangedByAnotherUser : public QObject {
   Q_OBJECT
 
@@ -438,10 +453,15 @@ class TestRecordChangedByAnotherUser : public QObject {
     QCOMPARE(storedRows(a, e.stored), afterB);
   }
 
-  // Every editor names the columns it writes.
+  // Every editor names the columns it writes, and every set-up window's
+  // row is in the table.
   void everyEditorNamesItsColumns() {
-    for (const Editor& e : editors())
-      QVERIFY2(!writtenColumns().value(QString::fromLatin1(e.name)).columns.isEmpty(), e.name);
+    QStringList names;
+    for (const Editor& e : editors()) {
+      names << QString::fromLatin1(e.name);
+      QVERIFY2(!writtenColumns().value(names.last()).columns.isEmpty(), e.name);
+    }
+    for (const QString& editor : test::setupWindowsPlayed()) QVERIFY2(names.contains(editor), qPrintable(editor));
   }
 
   // Two users who loaded one account save at once: the second waits for
