@@ -28,7 +28,9 @@ QList<QStringList> readPlaces(db::Connection& c, const QList<RecordPlace>& place
     const RecordPlace& p = places.at(i);
     QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3")
                       .arg(p.columns.join(QStringLiteral(", ")), p.table, recordWhere(p));
-    if (lock && c.isPostgres()) sql += QStringLiteral(" FOR NO KEY UPDATE");
+    // Rows locked in one order, whoever locks them.
+    if (lock && c.isPostgres())
+      sql += QStringLiteral(" ORDER BY %1 FOR NO KEY UPDATE").arg((p.keyColumns + p.columns).join(QStringLiteral(", ")));
     const db::Recordset rs = c.OpenRecordset(sql, db::Params(p.keys));
     QList<QStringList> placeRows;
     for (const db::Row& r : rs.Rows()) {
@@ -42,15 +44,23 @@ QList<QStringList> readPlaces(db::Connection& c, const QList<RecordPlace>& place
   return rows;
 }
 
-// The record's key held to the end of the transaction (PostgreSQL): the
-// first place's table and keys, without regard to case as codes compare.
-void holdRecordKey(db::Connection& c, const RecordPlace& p) {
-  if (!c.isPostgres()) return;
+// The record's lock: the first place's table and keys, without regard to
+// case as codes compare.
+std::pair<QString, QString> lockKey(const RecordPlace& p) {
   QStringList keys;
   for (const QVariant& k : p.keys) keys << k.toString().trimmed();
-  c.Execute(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(CAST(? AS text)), hashtext(lower(CAST(? AS text))))"),
-            db::Params{p.table.toUpper(), keys.join(QLatin1Char('|'))});
+  return {p.table.toUpper(), keys.join(QLatin1Char('|'))};
 }
+
+// The record's key held to the end of the transaction (PostgreSQL).
+void holdRecordKey(db::Connection& c, const RecordPlace& p) {
+  if (!c.isPostgres()) return;
+  const auto [table, keys] = lockKey(p);
+  c.Execute(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(CAST(? AS text)), hashtext(lower(CAST(? AS text))))"),
+            db::Params{table, keys});
+}
+
+bool unloadedSavesRefused = false;
 
 // Keys as they compare: without blanks at either end, without regard to case.
 QString keyText(const QVariantList& keys) {
@@ -60,6 +70,28 @@ QString keyText(const QVariantList& keys) {
 }
 
 }  // namespace
+
+const QString kNothingLoaded =
+    QStringLiteral("Nothing was saved: the window did not read the record before saving it. Close it and open it again.");
+
+void setUnloadedSavesRefused(bool on) { unloadedSavesRefused = on; }
+
+void holdInKeyOrder(db::Connection& c, const QList<const LoadedRecord*>& records) {
+  if (!c.isPostgres()) return;
+  QList<std::pair<std::pair<QString, QString>, const RecordPlace*>> keys;
+  for (const LoadedRecord* r : records)
+    if (r->isLoaded()) keys.append({lockKey(r->places_.first()), &r->places_.first()});
+  std::sort(keys.begin(), keys.end(), [](const auto& x, const auto& y) {
+    return std::pair{x.first.first, x.first.second.toLower()} < std::pair{y.first.first, y.first.second.toLower()};
+  });
+  for (const auto& k : keys) holdRecordKey(c, *k.second);
+}
+
+LoadedRecord LoadedRecord::newRecord() {
+  LoadedRecord r;
+  r.new_ = true;
+  return r;
+}
 
 LoadedRecords LoadedRecords::read(db::Connection& c, const RecordPlace& table, QString reload) {
   LoadedRecords r;
@@ -105,7 +137,10 @@ QString LoadedRecord::refusalText() const {
 }
 
 void LoadedRecord::requireUnchanged(db::Connection& c, const char* procedure, WhenGone gone) const {
-  if (!isLoaded()) return;
+  if (!isLoaded()) {
+    if (!new_ && unloadedSavesRefused) refuse(procedure, kNothingLoaded);
+    return;
+  }
   holdRecordKey(c, places_.first());
   const QList<QStringList> stored = readPlaces(c, places_, true);
   if (stored == rows_) return;
@@ -114,7 +149,7 @@ void LoadedRecord::requireUnchanged(db::Connection& c, const char* procedure, Wh
 }
 
 LoadedRecord LoadedRecord::reread(db::Connection& c) const {
-  if (!isLoaded()) return {};
+  if (!isLoaded()) return *this;
   LoadedRecord r = *this;
   r.rows_ = readPlaces(c, places_, false);
   return r;

@@ -41,9 +41,14 @@ enum class WhenGone { Refuse, LeaveToSave };
 
 class LoadedRecord {
  public:
-  // No record loaded: a new record, or an editor that does not compare.
-  // Its save writes without a check.
+  // Nothing read: an editor that never loaded what it writes. Its save
+  // writes without a check in the program; where unloaded saves are refused
+  // (the tests turn that on) the save is refused, so that an editor that
+  // forgets to load what it compares is found.
   LoadedRecord() = default;
+  // A record being added: nothing is stored yet, and its save writes without
+  // a check (the key decides between two users adding one code).
+  static LoadedRecord newRecord();
 
   // Reads what is stored now in each place. `reload` tells the user the way
   // to see the changes ("Cancel to see the changes."); it follows
@@ -51,6 +56,8 @@ class LoadedRecord {
   static LoadedRecord read(db::Connection& c, QList<RecordPlace> places, QString reload = {});
 
   bool isLoaded() const { return !places_.isEmpty(); }
+  // Whether the record is new (newRecord), not compared by its save.
+  bool isNew() const { return new_; }
   // The refusal's text: kRecordChanged and the way to see the changes.
   QString refusalText() const;
 
@@ -60,7 +67,8 @@ class LoadedRecord {
   // for the transaction (two saves of one record take turns, also while it
   // has no row) and its rows are locked FOR NO KEY UPDATE (a writer outside
   // this path is waited for); SQLite's write transaction runs alone. Nothing
-  // is checked for a record not loaded.
+  // is checked for a new record; one never loaded is refused where unloaded
+  // saves are refused.
   void requireUnchanged(db::Connection& c, const char* procedure, WhenGone gone = WhenGone::Refuse) const;
 
   // The record as it is stored after a save in the same transaction: the
@@ -72,10 +80,25 @@ class LoadedRecord {
 
  private:
   friend class LoadedRecords;
+  friend void holdInKeyOrder(db::Connection& c, const QList<const LoadedRecord*>& records);
   QList<RecordPlace> places_;
   QString reload_;
   QList<QStringList> rows_;  // one per row read, each starting with its place's index
+  bool new_ = false;
 };
+
+// A save that compares several records holds their keys in one order (by
+// table, then key), before it reads any of them: two users saving the same
+// records in different orders then take turns instead of each holding what
+// the other waits for (PostgreSQL; SQLite's write transaction runs alone).
+// Holding a key twice in one transaction is harmless.
+void holdInKeyOrder(db::Connection& c, const QList<const LoadedRecord*>& records);
+
+// Whether a save given a record never loaded (neither read nor new) is
+// refused: off in the program, on in the tests.
+void setUnloadedSavesRefused(bool on);
+// The refusal's text.
+extern const QString kNothingLoaded;
 
 // The records of a table read at once, as a grid of them all shows them:
 // `table` names the key columns and no keys; `of` gives the record of one

@@ -144,7 +144,20 @@ QString SetupTabForm::pictureKey(const QTreeWidgetItem* item) {
   return item ? item->data(0, kPictureRole).toString() : QString();
 }
 
+namespace {
+QMap<QString, QString>& shownWindows() {
+  static QMap<QString, QString> shown;
+  return shown;
+}
+}  // namespace
+
+const QMap<QString, QString>& SetupTabForm::windowsShown() { return shownWindows(); }
+
 void SetupTabForm::buildControls(QWidget* w) {
+  const Compared compared = RecordOf(QString());
+  shownWindows()[name()] = !compared.places.isEmpty() ? QStringLiteral("places")
+                           : compared.rowVersion      ? QStringLiteral("row version")
+                                                      : QString();
   base_ = {};
   codeTag_.clear();
   shownTab_ = tabList;
@@ -360,7 +373,7 @@ void SetupTabForm::tabAcct_Click(int index) {
         Filling filling(*this);
         // What is stored is read before what is shown: a save by another
         // user in between is then refused rather than lost.
-        const QList<database::RecordPlace> places = RecordOf(code);
+        const QList<database::RecordPlace> places = RecordOf(code).places;
         loaded_ = places.isEmpty() ? database::LoadedRecord()
                                    : database::LoadedRecord::read(db::DBConnection(), places, kSeeChanges);
         found = LoadFile(code);
@@ -389,8 +402,8 @@ QVariant SetupTabForm::SentRowVersion() const {
 }
 
 const database::LoadedRecord& SetupTabForm::SentRecord() const {
-  static const database::LoadedRecord none;
-  return codeTag_ == QStringLiteral("EDIT") ? loaded_ : none;
+  static const database::LoadedRecord added = database::LoadedRecord::newRecord();
+  return codeTag_ == QStringLiteral("EDIT") ? loaded_ : added;
 }
 
 void SetupTabForm::SaveLoaded(const char* procedure, const std::function<void()>& write) {

@@ -1,9 +1,11 @@
 #pragma once
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 
 #include "database/LoadedRecord.h"
@@ -116,6 +118,10 @@ class SetupTabForm : public forms::Form {
   QString CodeTag() const { return codeTag_; }
   // The picture key of a list row ("active" / "inactive"), for tests.
   static QString pictureKey(const QTreeWidgetItem* item);
+  // The set-up windows shown so far in this run, by name, each with what its
+  // save compares: "places", "row version", or "" for nothing. The tests
+  // find every set-up window here.
+  static const QMap<QString, QString>& windowsShown();
 
  protected:
   // --- what each window supplies
@@ -125,14 +131,25 @@ class SetupTabForm : public forms::Form {
   // Loads the record of the code into the boxes; false when there is none
   // (the boxes then keep what they held).
   virtual bool LoadFile(const QString& code) = 0;
-  // Where the record of a code is stored, the columns the window writes:
-  // read when the record is opened, before LoadFile, and compared by the
-  // save (SaveLoaded, or the window's service given SentRecord()). None: the
-  // window does not compare.
-  virtual QList<database::RecordPlace> RecordOf(const QString& code) const {
-    (void)code;
-    return {};
-  }
+  // What a save of the window compares with what it loaded. Every window
+  // names it (there is no default of nothing): the places where the record
+  // of a code is stored, with the columns the window writes, read when the
+  // record is opened (before LoadFile) and compared by the save (SaveLoaded,
+  // or the window's service given SentRecord()); or the record's change
+  // counter, read by LoadFile (setRowVersion) and compared by the window's
+  // procedure given SentRowVersion(). A window that names neither has
+  // nothing loaded, and its save is refused where unloaded saves are.
+  struct Compared {
+    Compared(std::initializer_list<database::RecordPlace> p) : places(p) {}
+    static Compared byRowVersion() {
+      Compared c{};
+      c.rowVersion = true;
+      return c;
+    }
+    QList<database::RecordPlace> places;
+    bool rowVersion = false;
+  };
+  virtual Compared RecordOf(const QString& code) const = 0;
   // Empties every field for a new record (and sets the defaults of one).
   virtual void ClearFields() = 0;
   // Save's checks and questions; false stops the save.

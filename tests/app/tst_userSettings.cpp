@@ -547,22 +547,25 @@ void TestUserSettings::failedLoadLeavesNoUserChosen() {
            (QMap<QString, int>{{QStringLiteral("AP"), 1}, {QStringLiteral("AP7"), 1}, {QStringLiteral("GL"), 1}}));
 }
 
-// Two administrators save one user's rights at once: the second waits for
-// the first and then replaces what it saved.
+// Two administrators save one user's rights at once, each having chosen
+// the user before either saved: the second waits for the first and is then
+// refused; the first's rights stay.
 void TestUserSettings::twoAdministratorsSavingOneUserTakeTurns() {
   test::TestDatabase db(test::TestDatabase::Demo);
   const QList<QPair<QString, bool>> first = {{QStringLiteral("AP"), true}, {QStringLiteral("CDB"), true}};
   const QList<QPair<QString, bool>> second = {{QStringLiteral("AP"), false}, {QStringLiteral("GL"), true},
                                               {QStringLiteral("JV"), true}};
   db->BeginTrans();  // the first is between its writes and its commit
-  clsUserAccess::SaveSettings(db.conn(), QStringLiteral("E0002"), first);
+  clsUserAccess::SaveSettings(db.conn(), QStringLiteral("E0002"), first,
+                              clsUserAccess::StoredRights(db.conn(), QStringLiteral("E0002"), QString()));
 
   QString secondError = QStringLiteral("did not run");
   std::atomic<bool> secondDone = false;
   std::thread other([&] {
     try {
       auto conn = db.openAnother();
-      clsUserAccess::SaveSettings(*conn, QStringLiteral("E0002"), second);
+      clsUserAccess::SaveSettings(*conn, QStringLiteral("E0002"), second,
+                                  clsUserAccess::StoredRights(*conn, QStringLiteral("E0002"), QString()));
       secondError.clear();
     } catch (const AppError& e) {
       secondError = e.description();
@@ -574,9 +577,9 @@ void TestUserSettings::twoAdministratorsSavingOneUserTakeTurns() {
   db->CommitTrans();
   other.join();
   QVERIFY(secondWaited);
-  QVERIFY2(secondError.isEmpty(), qPrintable(secondError));
+  QCOMPARE(secondError, QStringLiteral("This record was changed by another user."));
   QCOMPARE(rightsOf(db, QStringLiteral("E0002")),
-           (QMap<QString, int>{{QStringLiteral("AP"), 0}, {QStringLiteral("GL"), 1}, {QStringLiteral("JV"), 1}}));
+           (QMap<QString, int>{{QStringLiteral("AP"), 1}, {QStringLiteral("CDB"), 1}}));
 }
 
 // Administrator A chooses a user; administrator B, at another copy, takes
@@ -596,7 +599,8 @@ void TestUserSettings::rightRemovedMeanwhileStaysRemoved() {
   throughPrompt(kAdminCode, [&](QWidget* w) {
     chooseUser(w, QStringLiteral("E0002"));
     clsUserAccess::SaveSettings(*other, QStringLiteral("E0002"),
-                                {{QStringLiteral("AP"), false}, {QStringLiteral("AP7"), true}});
+                                {{QStringLiteral("AP"), false}, {QStringLiteral("AP7"), true}},
+                                clsUserAccess::StoredRights(*other, QStringLiteral("E0002"), QString()));
     test::click(button(w, "cmdGrant"));
     test::click(button(w, "cmdSave"));
     afterRefusal = rightsOf(f.db, QStringLiteral("E0002"));

@@ -28,6 +28,7 @@
 #include "FormDriver.h"
 #include "GridDriver.h"
 #include "ScriptedPrompts.h"
+#include "SetupWindowsPlayed.h"
 #include "TestDb.h"
 #include "TestMain.h"
 #include "VoucherRows.h"
@@ -38,6 +39,7 @@
 #include "app/module1.h"
 #include "payables/purchases/voucher/frmAPVEntryPurchase.h"
 #include "ui/FormOpeners.h"
+#include "ui/SetupTabForm.h"
 #include "ui/ctlGrid.h"
 #include "ui/modReports.h"
 #include "database/Database.h"
@@ -790,6 +792,13 @@ void TestProgram::everyWindowOpensVisibleInASmallFrame() {
       if (name == QLatin1String("frmJournEntry")) m.window()->findChild<QAbstractButton*>(QStringLiteral("cmdJV"))->click();
       app::openForm(name, m.window());
     });
+  }
+  // Every set-up window opened names what its save compares, and one that
+  // compares its record's places is played by the two-clerk table.
+  for (auto it = ui::SetupTabForm::windowsShown().cbegin(); it != ui::SetupTabForm::windowsShown().cend(); ++it) {
+    if (it.value().isEmpty()) faults << it.key() + QStringLiteral(" names nothing its save compares");
+    if (it.value() == QLatin1String("places") && !test::setupWindowsPlayed().contains(it.key()))
+      faults << it.key() + QStringLiteral(" is not played by the two-clerk table");
   }
   for (const char* must : {"mnuAP", "mnuJV", "frmBuildVendors", "frmBuildAcct", "frmBuildCstCtr", "frmTaxAccountCode",
                            "frmJournEntry"})

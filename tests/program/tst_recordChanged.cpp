@@ -9,6 +9,7 @@
 
 #include "CallRefusal.h"
 #include "LockWait.h"
+#include "SetupWindowsPlayed.h"
 #include "TestDb.h"
 #include "TestMain.h"
 #include "app/clsUserAccess.h"
@@ -282,6 +283,85 @@ const QList<Editor>& editors() {
   return table;
 }
 
+// One column of a record another user changes alone: the record's table
+// and row, the column and its new value.
+struct OneColumn {
+  QString column;
+  QVariant value;
+};
+struct WrittenColumns {
+  QString table;
+  QString where;
+  QList<OneColumn> columns;
+};
+
+QVariant money(int units) { return db::Params::money(Currency(units)); }
+const QVariant kDate = QDate(2029, 12, 30);
+
+// Every column each editor writes, by the editor's name: each is changed
+// alone by another user, and the editor's save must see it.
+const QHash<QString, WrittenColumns>& writtenColumns() {
+  static const QHash<QString, WrittenColumns> table = {
+      {QStringLiteral("chart of accounts: an account"),
+       {QStringLiteral("ACCTCODE"), QStringLiteral("Code = '1015'"),
+        {{"Description", "ZZ"}, {"GLGroup", "ZZ"}, {"Mast_Dept", "ZZ"}, {"Subsidiary", 7}, {"DefaultDept", "ZZ"},
+         {"BudgetClassID", "ZZ"}, {"VendorID", "ZZ"}}}},
+      {QStringLiteral("chart of accounts: a GL group"),
+       {QStringLiteral("GLGROUP"), QStringLiteral("GLGroup = 'COH'"),
+        {{"Description", "ZZ"}, {"MainGroup", "ZZ"}, {"Type", "ZZ"}, {"Class", "Z"}}}},
+      {QStringLiteral("cost centers"), {QStringLiteral("CSTCTR"), QStringLiteral("CstCtr = 'ADM'"), {{"Description", "ZZ"}}}},
+      {QStringLiteral("cost centers: the rates tab"),
+       {QStringLiteral("CSTCTR"), QStringLiteral("CstCtr = 'RAD'"),
+        {{"Water", money(3)}, {"Electric", money(3)}, {"Telephone", money(3)}, {"Laundry", money(3)},
+         {"Security", money(3)}, {"Gas", money(3)}}}},
+      {QStringLiteral("periods"),
+       {QStringLiteral("PERIODS"), QStringLiteral("Period = '203001'"), {{"PD_Start", kDate}, {"PD_END", kDate}}}},
+      {QStringLiteral("fiscal years"),
+       {QStringLiteral("FiscalYears"), QStringLiteral("FiscalYear = 'FY2030'"),
+        {{"StartDate", kDate}, {"EndDate", kDate}}}},
+      {QStringLiteral("company AR classes"),
+       {QStringLiteral("tbVUNO_Acct_CodeLink"), QStringLiteral("PCode = 'HMO'"), {{"ACode", "ZZ"}}}},
+      {QStringLiteral("AR codes"),
+       {QStringLiteral("BUILD_FILE.tbCoARCode"), QStringLiteral("ARCode = 'SC'"),
+        {{"ARDescription", "ZZ"}, {"DebitCode", "ZZ"}, {"CreditCode", "ZZ"}, {"Income", "Z"}}}},
+      {QStringLiteral("AR companies"),
+       {QStringLiteral("BUILD_FILE.tbCoCompany"), QStringLiteral("AccountNum = 'C001'"), {{"ARGL", "ZZ"}}}},
+      {QStringLiteral("cards"), {QStringLiteral("CardLink"), QStringLiteral("CardID = 'VISA'"), {{"GLCode", "ZZ"}}}},
+      {QStringLiteral("charge-slip suffixes"),
+       {QStringLiteral("BUILD_FILE.tbCoChargeSlipSuffix"), QStringLiteral("Suffix = 'L'"), {{"CstCtr", "ZZ"}}}},
+      {QStringLiteral("petty-cash funds"),
+       {QStringLiteral("PC_FundCodes"), QStringLiteral("Code = '1'"), {{"Description", "ZZ"}, {"OTaxacct", "ZZ"}}}},
+      {QStringLiteral("payroll code links"),
+       {QStringLiteral("Payroll_Codes_Link"), QStringLiteral("ppCode = 'HDMF'"),
+        {{"aCode", "ZZ"}, {"Subsidiary", 7}, {"DefaultDept", "ZZ"}}}},
+      {QStringLiteral("payroll department links"),
+       {QStringLiteral("Payroll_Dept_Link"), QStringLiteral("pdCode = 'D08'"), {{"aCode", "ZZ"}}}},
+      {QStringLiteral("payroll payable names"),
+       {QStringLiteral("payroll_payableName"), QStringLiteral("PPNameCode = 'HDMF'"), {{"PPDescription", "ZZ"}}}},
+      {QStringLiteral("revenue code links"),
+       {QStringLiteral("RevenueCode"), QStringLiteral("RevenueID = 'LB' AND ItemID = ''"),
+        {{"ChargeInAcct", "ZZ"}, {"ChargeOutAcct", "ZZ"}, {"CashAcct", "ZZ"}, {"Dept", "ZZ"},
+         {"RFAmountPercent", money(3)}, {"RFAmountFixed", money(3)}}}},
+      {QStringLiteral("revenue item links"),
+       {QStringLiteral("RevenueCode"), QStringLiteral("RevenueID = 'LB' AND ItemID = 'LB001'"),
+        {{"ChargeInAcct", "ZZ"}, {"ChargeOutAcct", "ZZ"}, {"CashAcct", "ZZ"}, {"Dept", "ZZ"},
+         {"RFAmountPercent", money(3)}, {"RFAmountFixed", money(3)}}}},
+      {QStringLiteral("revenue code income accounts (client edition)"),
+       {QStringLiteral("BUILD_FILE.tbCoRevenueCode"), QStringLiteral("RevenueID = 'LB'"), {{"GLCode", "ZZ"}}}},
+      {QStringLiteral("revenue item income accounts (client edition)"),
+       {QStringLiteral("BUILD_FILE.tbCoRevenueItem"), QStringLiteral("RevenueID = 'LB' AND ItemID = 'LB001'"),
+        {{"GLCode", "ZZ"}}}},
+      {QStringLiteral("equity figures of a year"),
+       {QStringLiteral("EQUITY"), QStringLiteral("ReportYear = '2030'"),
+        {{"CapitalStock", money(3)}, {"Authorized", money(3)}, {"Issued", money(3)}, {"Subscribed", money(3)},
+         {"Treasury", money(3)}}}},
+      {QStringLiteral("users and rights"),
+       {QStringLiteral("ACCESS"), QStringLiteral("UserID = 'E0002' AND AccessID = 'AP'"),
+        {{"AccessID", "ZZ"}, {"CanAccess", 1}}}},
+  };
+  return table;
+}
+
 // The rows the table's periods and fiscal years edit, and a link of the
 // revenue code's item (a link row to compare).
 void addEditedRows(db::Connection& c) {
@@ -292,6 +372,20 @@ void addEditedRows(db::Connection& c) {
 }
 
 }  // namespace
+
+const QMap<QString, QString>& orv::test::setupWindowsPlayed() {
+  static const QMap<QString, QString> windows = {
+      {QStringLiteral("frmBuildCompanyClass"), QStringLiteral("company AR classes")},
+      {QStringLiteral("frmBuildCompanyAR"), QStringLiteral("AR companies")},
+      {QStringLiteral("frmBuildAR"), QStringLiteral("AR codes")},
+      {QStringLiteral("frmBuildCard"), QStringLiteral("cards")},
+      {QStringLiteral("frmBuildChargeSlip"), QStringLiteral("charge-slip suffixes")},
+      {QStringLiteral("frmPeriod"), QStringLiteral("periods")},
+      {QStringLiteral("frmFiscalYear"), QStringLiteral("fiscal years")},
+      {QStringLiteral("frmBuildCstCtr"), QStringLiteral("cost centers")},
+  };
+  return windows;
+}
 
 class TestRecordChangedByAnotherUser : public QObject {
   Q_OBJECT
@@ -320,6 +414,54 @@ class TestRecordChangedByAnotherUser : public QObject {
     // Loaded again, A's change goes through.
     QCOMPARE(refusalOf([&] { e.save(a, e.load(a), false); }), QString());
     QVERIFY2(storedRows(a, e.stored) != afterB, qPrintable(storedRows(a, e.stored)));
+  }
+
+  // Another user changes one column the editor writes, and nothing else:
+  // the editor's save is refused all the same, whichever column it is.
+  void oneColumnChangedIsRefused_data() {
+    QTest::addColumn<int>("editor");
+    QTest::addColumn<int>("column");
+    for (int i = 0; i < editors().size(); ++i) {
+      const QString name = QString::fromLatin1(editors()[i].name);
+      for (int k = 0; k < writtenColumns().value(name).columns.size(); ++k)
+        QTest::newRow(qPrintable(name + QStringLiteral(": ") + writtenColumns()[name].columns[k].column)) << i << k;
+    }
+  }
+  void oneColumnChangedIsRefused() {
+    QFETCH(int, editor);
+    QFETCH(int, column);
+    const Editor& e = editors()[editor];
+    const WrittenColumns& written = writtenColumns()[QString::fromLatin1(e.name)];
+    const OneColumn& changed = written.columns[column];
+    TestDatabase db(TestDatabase::Demo);
+    db::Connection& a = db.conn();
+    addEditedRows(a);
+    auto b = db.openAnother();
+    // The record as B saved it, so that it is stored whatever the demo holds.
+    e.save(*b, e.load(*b), true);
+
+    const Loaded loadedByA = e.load(a);
+    const QString before = storedRows(a, QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(changed.column, written.table, written.where));
+    QCOMPARE(b->Execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3").arg(written.table, changed.column, written.where),
+                        db::Params{changed.value}),
+             1);
+    QVERIFY(storedRows(a, QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(changed.column, written.table, written.where)) !=
+            before);
+    const QString afterB = storedRows(a, e.stored);
+    QCOMPARE(refusalOf([&] { e.save(a, loadedByA, false); }),
+             QStringLiteral("This record was changed by another user. ") + e.reload);
+    QCOMPARE(storedRows(a, e.stored), afterB);
+  }
+
+  // Every editor names the columns it writes, and every set-up window's
+  // row is in the table.
+  void everyEditorNamesItsColumns() {
+    QStringList names;
+    for (const Editor& e : editors()) {
+      names << QString::fromLatin1(e.name);
+      QVERIFY2(!writtenColumns().value(names.last()).columns.isEmpty(), e.name);
+    }
+    for (const QString& editor : test::setupWindowsPlayed()) QVERIFY2(names.contains(editor), qPrintable(editor));
   }
 
   // Two users who loaded one account save at once: the second waits for

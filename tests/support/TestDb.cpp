@@ -1,5 +1,7 @@
 #include "TestDb.h"
 
+#include "database/LoadedRecord.h"
+
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QFileInfo>
@@ -16,6 +18,7 @@
 #include "LockWait.h"
 #include "database/Database.h"
 #include "database/Demo.h"
+#include "database/LoadedRecord.h"
 #include "database/Schema.h"
 
 #define ORV_DATA_LIBRARY(id) \
@@ -32,6 +35,9 @@ void registerDataLibraries() {
 #define ORV_DATA_LIBRARY(id) orv::data::register_##id();
 #include "DataLibraries.inc"
 #undef ORV_DATA_LIBRARY
+    // A save handed a record its editor never read is a forgotten
+    // comparison: refused here, so that a test of that save fails.
+    database::setUnloadedSavesRefused(true);
     return true;
   }();
   (void)done;

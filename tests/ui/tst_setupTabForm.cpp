@@ -65,6 +65,8 @@ class frmSetupHost : public SetupTabForm {
     for (const Record& r : records) rows.append({{r.description, r.code}, r.code, r.active});
     return rows;
   }
+  // Its records are kept here, not stored: nothing to compare.
+  Compared RecordOf(const QString&) const override { return {}; }
   bool LoadFile(const QString& code) override {
     for (const Record& r : records)
       if (r.code == code) {

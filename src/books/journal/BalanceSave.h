@@ -20,10 +20,12 @@ struct BalanceRefusal {
   QString text;
 };
 
-// How a set is stored: the init procedure (with initArgs) clears the set,
-// the insert procedure stores each line (lineArgs gives its arguments), and
-// the stored set (stored) must balance.
+// How a set is stored: the set as the window loaded it (loaded), which must
+// be what is stored still; the init procedure (with initArgs) clears the
+// set, the insert procedure stores each line (lineArgs gives its arguments),
+// and the stored set (stored) must balance.
 struct SetSave {
+  database::LoadedRecord loaded;
   QString initProcedure;
   QVariantList initArgs;
   QString insertProcedure;
@@ -34,7 +36,9 @@ struct SetSave {
 // One line with an amount: its grid row and its amounts.
 using BalanceLine = std::pair<qint16, database::BalanceTotals>;
 
-// Replaces the set in one transaction. Refusals raise BalanceRefusal,
+// Replaces the set in one transaction, after comparing it with what the
+// window loaded: a set another user saved since is refused ("This record
+// was changed by another user. …"). Refusals raise BalanceRefusal,
 // failures AppError; either way nothing stays written.
 void saveBalanceSet(db::Connection& c, const SetSave& save, const QList<BalanceLine>& lines);
 

@@ -114,6 +114,7 @@ void frmBegBalancePeriod::Clear_Values() {
   ui_.txtBook->clear();
   begbal::clearGrid(ui_.grdAccounts);
   snapshot_ = begbal::snapshot(ui_.grdAccounts);
+  loaded_ = {};
   loadedBook_.clear();
   loadedPeriod_.clear();
   loadedDate_ = {};
@@ -154,6 +155,10 @@ void frmBegBalancePeriod::txtBook_Validate(bool& cancel) {
 
 void frmBegBalancePeriod::LoadAccountDetails(const QString& period, const QString& book) {
   forms::Hourglass busy;
+  // What is stored is read before what is shown: a save by another user in
+  // between is then refused rather than lost.
+  loaded_ = database::LoadedRecord::read(DBConnection(), {database::begBalancePeriodRecord(book, period)},
+                                         QStringLiteral("Ignore and open the book again to see the changes."));
   db::Recordset rs = DBConnection().Call(QStringLiteral("sp_Load_BegBalDT"), {book, period});
   begbal::loadLines(ui_.grdAccounts, kPeriodCols, rs, QStringLiteral("AccountCode"));
   loadedBook_ = book;
@@ -194,7 +199,8 @@ bool frmBegBalancePeriod::SaveRoutine() {
   ui::ctlGrid* g = ui_.grdAccounts;
   const bool saved = begbal::saveSet(
       name(), g, kPeriodCols,
-      {QStringLiteral("sp_Init_BegBalDT"),
+      {loaded_,
+       QStringLiteral("sp_Init_BegBalDT"),
        {book, period},
        QStringLiteral("sp_Insert_BegBalDT"),
        [&](qint16 r, const database::BalanceTotals& line) {

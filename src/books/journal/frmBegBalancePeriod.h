@@ -2,6 +2,7 @@
 #include <QDate>
 #include <QString>
 
+#include "database/LoadedRecord.h"
 #include "platform/forms/Form.h"
 
 class QDateEdit;
@@ -65,6 +66,7 @@ class frmBegBalancePeriod : public forms::Form {
   QDate loadedDate_;
   bool edited_ = false;  // the user changed the grid since it was loaded
   QString snapshot_;     // the grid as loaded
+  database::LoadedRecord loaded_;  // the stored set as loaded; the save compares it
   bool saved_ = false;   // closing after a save asks nothing
 };
 

@@ -92,6 +92,7 @@ void frmBegBalanceYear::Clear_Values() {
   ui_.txtYear->clear();
   begbal::clearGrid(ui_.grdAccounts);
   snapshot_ = begbal::snapshot(ui_.grdAccounts);
+  loaded_ = {};
   loadedYear_.clear();
   edited_ = false;
 }
@@ -115,6 +116,10 @@ void frmBegBalanceYear::txtYear_Validate(bool& cancel) {
 
 void frmBegBalanceYear::LoadAccountDetails(const QString& year) {
   forms::Hourglass busy;
+  // What is stored is read before what is shown: a save by another user in
+  // between is then refused rather than lost.
+  loaded_ = database::LoadedRecord::read(DBConnection(), {database::begBalanceYearRecord(year)},
+                                         QStringLiteral("Ignore and open the year again to see the changes."));
   db::Recordset rs = DBConnection().Call(QStringLiteral("sp_Load_BegBalance"), {year, QString()});
   begbal::loadLines(ui_.grdAccounts, kYearCols, rs, QStringLiteral("Code"));
   ui_.txtYear->setText(year);
@@ -155,7 +160,8 @@ bool frmBegBalanceYear::SaveRoutine() {
   ui::ctlGrid* g = ui_.grdAccounts;
   const bool saved = begbal::saveSet(
       name(), g, kYearCols,
-      {QStringLiteral("sp_Init_BegBalance"),
+      {loaded_,
+       QStringLiteral("sp_Init_BegBalance"),
        {year, QString()},
        QStringLiteral("sp_Insert_BegBalance"),
        [&](qint16 r, const database::BalanceTotals& line) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 
+#include "database/LoadedRecord.h"
 #include "platform/forms/Form.h"
 
 class QLabel;
@@ -56,6 +57,7 @@ class frmBegBalanceYear : public forms::Form {
   QString loadedYear_;   // the year the grid holds; empty before the first load
   bool edited_ = false;  // the user changed the grid since it was loaded
   QString snapshot_;     // the grid as loaded
+  database::LoadedRecord loaded_;  // the stored set as loaded; the save compares it
   bool saved_ = false;   // closing after a save asks nothing
 };
 

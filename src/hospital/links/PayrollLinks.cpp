@@ -48,6 +48,9 @@ QList<database::LoadedRecord> savePayrollCodeLinks(db::Connection& c, const QLis
     text::requireStorableCode(QStringLiteral("Department"), l.department);
   }
   db::Transaction t(c);
+  QList<const database::LoadedRecord*> records;
+  for (const PayrollCodeLink& l : links) records << &l.loaded;
+  database::holdInKeyOrder(c, records);
   for (const PayrollCodeLink& l : links) {
     l.loaded.requireUnchanged(c, "savePayrollCodeLinks");
     c.Call(QStringLiteral("sp_Update_Payroll_Codes_Link"),
@@ -110,11 +113,16 @@ void savePayableNames(db::Connection& c, const PayableNameChanges& changes) {
     seen.insert(payableKey(p.code));
   }
   db::Transaction t(c);
-  for (const QString& code : changes.removed) changes.loaded.of({code}).requireUnchanged(c, self);
+  QList<database::LoadedRecord> removed, changed;
+  for (const QString& code : changes.removed) removed << changes.loaded.of({code});
+  for (const PayableName& p : changes.changed) changed << changes.loaded.of({p.loadedCode.isEmpty() ? p.code : p.loadedCode});
+  QList<const database::LoadedRecord*> records;
+  for (const QList<database::LoadedRecord>* list : {&removed, &changed})
+    for (const database::LoadedRecord& r : *list) records << &r;
+  database::holdInKeyOrder(c, records);
+  for (const database::LoadedRecord& r : removed) r.requireUnchanged(c, self);
   // A changed name another user removed is refused by its update below.
-  for (const PayableName& p : changes.changed)
-    changes.loaded.of({p.loadedCode.isEmpty() ? p.code : p.loadedCode})
-        .requireUnchanged(c, self, database::WhenGone::LeaveToSave);
+  for (const database::LoadedRecord& r : changed) r.requireUnchanged(c, self, database::WhenGone::LeaveToSave);
   for (const QString& code : changes.removed)
     c.Execute(QStringLiteral("DELETE FROM payroll_payableName WHERE PPNameCode = ?"), db::Params{code.trimmed()});
   for (const PayableName& p : changes.changed)
@@ -136,6 +144,9 @@ void saveDepartmentLinks(db::Connection& c, const QList<DepartmentLink>& changes
   const char* self = "saveDepartmentLinks";
   for (const DepartmentLink& d : changes) text::requireStorableCode(QStringLiteral("Cost Center"), d.costCenter);
   db::Transaction t(c);
+  QList<const database::LoadedRecord*> records;
+  for (const DepartmentLink& d : changes) records << &d.loaded;
+  database::holdInKeyOrder(c, records);
   for (const DepartmentLink& d : changes) {
     const QString code = d.code.trimmed();
     d.loaded.requireUnchanged(c, self);

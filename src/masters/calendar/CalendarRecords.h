@@ -18,6 +18,15 @@ inline database::RecordPlace costCenterRatesRecord() {
            QStringLiteral("Laundry"), QStringLiteral("Security"), QStringLiteral("Gas")}};
 }
 
+// The utility a payee is tagged with as the company that bills it (the
+// cost centers' "Company Rated" tab); no code: every payee's.
+inline database::RecordPlace payeeUtilityTagRecord(const QString& vendorID) {
+  database::RecordPlace p{QStringLiteral("VEND"), {QStringLiteral("VendorID")}, {vendorID.trimmed()},
+                          {QStringLiteral("costCenterTag"), QStringLiteral("CostCenterTagName")}};
+  if (vendorID.isNull()) p.keys.clear();
+  return p;
+}
+
 // A period's dates; its voucher counter moves with every voucher numbered in
 // it and has its own rule (never lowered).
 inline database::RecordPlace periodRecord(const QString& period) {

@@ -74,6 +74,7 @@ const char* const kGridHeaders[] = {"Cost Center ID", "Description", "Water",   
                                     "Electricity",    "Laundry",     "Security", "Gas"};
 
 const QString kVerify = QStringLiteral("sp_VerifyCstCtr");
+const QString kSeeChanges = QStringLiteral("Cancel to see the changes.");
 
 // A rate as typed: a number from 0 to 100 with at most four decimals;
 // blank is 0. Nothing for any other text.
@@ -242,7 +243,7 @@ QList<ui::SetupTabForm::ListRow> frmBuildCstCtr::ListRows() {
   return rows;
 }
 
-QList<database::RecordPlace> frmBuildCstCtr::RecordOf(const QString& code) const {
+ui::SetupTabForm::Compared frmBuildCstCtr::RecordOf(const QString& code) const {
   return {costCenterRecord(code)};
 }
 
@@ -346,8 +347,7 @@ void frmBuildCstCtr::init_grid() {
   g.SetColumnLock(2, true);
   setChanged(false);
   // The rates as stored, read before the grid: a save compares them.
-  rates_ = database::LoadedRecord::read(app::DBConnection(), {costCenterRatesRecord()},
-                                        QStringLiteral("Cancel to see the changes."));
+  rates_ = database::LoadedRecord::read(app::DBConnection(), {costCenterRatesRecord()}, kSeeChanges);
   const db::Recordset rs = app::DBConnection().OpenRecordset(
       QStringLiteral("SELECT CstCtr, Description, Water, Electric, Telephone, Laundry, Security, Gas FROM CSTCTR "
                      "ORDER BY CstCtr"));
@@ -434,6 +434,7 @@ void frmBuildCstCtr::cmdSaveRates_Click() {
 
 void frmBuildCstCtr::Refresh_grdRated() {
   setChanged(false);
+  tagged_ = database::LoadedRecords::read(app::DBConnection(), payeeUtilityTagRecord(QString()), kSeeChanges);
   const db::Recordset rs = app::DBConnection().OpenRecordset(
       QStringLiteral("SELECT VendorID, Company, costCenterTag, CostCenterTagName FROM VEND "
                      "WHERE length(trim(COALESCE(costCenterTag, ''))) <> 0 ORDER BY Company, VendorID"));
@@ -448,6 +449,7 @@ void frmBuildCstCtr::Refresh_grdRated() {
 void frmBuildCstCtr::cmdCompany_Click() {
   clsVendor vendor;
   if (!vendor.Validate(QString(), QString())) return;
+  picked_ = database::LoadedRecord::read(app::DBConnection(), {payeeUtilityTagRecord(vendor.VendorID())}, kSeeChanges);
   ui_.txtID->setText(vendor.VendorID());
   ui_.txtCompany->setText(vendor.Company());
   setChanged(true);
@@ -460,7 +462,10 @@ void frmBuildCstCtr::cmdSaveCompanyRated_Click() {
     return;
   }
   const Utility& u = kUtilities[utility_.toInt()];
+  // A tag another user gave or took since the company was picked is not
+  // written over.
   const bool saved = RunInTransaction([&](db::Connection& c) {
+    picked_.requireUnchanged(c, "cmdSaveCompanyRated_Click", database::WhenGone::LeaveToSave);
     if (c.Execute(QStringLiteral("UPDATE VEND SET costCenterTag = ?, CostCenterTagName = ? WHERE VendorID = ?"),
                   db::Params{utility_ + u' ', QString::fromLatin1(u.tag), vendorID}) == 0)
       return QStringLiteral("Payee '%1' was deleted by another user; it was not tagged.").arg(vendorID);
@@ -507,9 +512,14 @@ void frmBuildCstCtr::Untag() {
   if (forms::MsgBox(QStringLiteral("Untag %1?").arg(company), forms::vbYesNo | forms::vbQuestion,
                     QStringLiteral("Cost Center")) != forms::vbYes)
     return;
-  app::DBConnection().Execute(
-      QStringLiteral("UPDATE VEND SET costCenterTag = '', CostCenterTagName = '' WHERE VendorID = ?"),
-      db::Params{vendorID});
+  const bool untagged = RunInTransaction([&](db::Connection& c) {
+    tagged_.of({vendorID}).requireUnchanged(c, "Untag", database::WhenGone::LeaveToSave);
+    if (c.Execute(QStringLiteral("UPDATE VEND SET costCenterTag = '', CostCenterTagName = '' WHERE VendorID = ?"),
+                  db::Params{vendorID}) == 0)
+      return QStringLiteral("Payee '%1' was deleted by another user; it was not untagged.").arg(vendorID);
+    return QString();
+  });
+  if (!untagged) return;
   forms::MsgBox(company + QStringLiteral(" was untagged."), forms::vbInformation, QStringLiteral("Cost Center"));
   Refresh_grdRated();
 }

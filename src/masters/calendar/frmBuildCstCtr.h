@@ -26,7 +26,7 @@ class frmBuildCstCtr : public ui::SetupTabForm {
   void Form_Load() override;
   void Form_QueryUnload(bool& cancel) override;
   QList<ListRow> ListRows() override;
-  QList<database::RecordPlace> RecordOf(const QString& code) const override;
+  Compared RecordOf(const QString& code) const override;
   bool LoadFile(const QString& code) override;
   void ClearFields() override;
   bool CheckFields() override;
@@ -53,6 +53,8 @@ class frmBuildCstCtr : public ui::SetupTabForm {
 
   QString utility_ = QStringLiteral("0");
   database::LoadedRecord rates_;  // the rates grid as filled; its save compares
+  database::LoadedRecord picked_;    // the tag of the company picked on the company tab
+  database::LoadedRecords tagged_;   // the payees' tags as the company tab's grid was filled
 
   struct Controls {
     QLineEdit* txtDescription = nullptr;

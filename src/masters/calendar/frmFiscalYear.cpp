@@ -77,7 +77,7 @@ QList<ui::SetupTabForm::ListRow> frmFiscalYear::ListRows() {
   return rows;
 }
 
-QList<database::RecordPlace> frmFiscalYear::RecordOf(const QString& code) const {
+ui::SetupTabForm::Compared frmFiscalYear::RecordOf(const QString& code) const {
   return {fiscalYearRecord(code)};
 }
 

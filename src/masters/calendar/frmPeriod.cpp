@@ -105,7 +105,7 @@ QList<ui::SetupTabForm::ListRow> frmPeriod::ListRows() {
 
 void frmPeriod::TabShown(int index) { ui_.fraSorting->setEnabled(index == tabList); }
 
-QList<database::RecordPlace> frmPeriod::RecordOf(const QString& code) const { return {periodRecord(code)}; }
+ui::SetupTabForm::Compared frmPeriod::RecordOf(const QString& code) const { return {periodRecord(code)}; }
 
 // A period loaded from the list is edited; its counter is written back only
 // when the user types in its box.

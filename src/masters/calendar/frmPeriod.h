@@ -20,7 +20,7 @@ class frmPeriod : public ui::SetupTabForm {
   void Form_Load() override;
   void Form_QueryUnload(bool& cancel) override;
   QList<ListRow> ListRows() override;
-  QList<database::RecordPlace> RecordOf(const QString& code) const override;
+  Compared RecordOf(const QString& code) const override;
   bool LoadFile(const QString& code) override;
   void ClearFields() override;
   bool CheckFields() override;

@@ -11,6 +11,7 @@
 #include "TestDb.h"
 #include "TestMain.h"
 #include "app/module1.h"
+#include "books/journal/BalanceSave.h"
 #include "books/journal/frmBegBalancePeriod.h"
 #include "books/journal/frmBegBalanceYear.h"
 #include "books/journal/data/BegBalances.h"
@@ -153,6 +154,39 @@ void saveYear(db::Connection& c, const QString& year, const QList<std::pair<cons
          {year, QStringLiteral("3010"), QVariant::fromValue(Currency()), QVariant::fromValue(total), QString()});
 }
 
+// Another clerk's save of a set, as the windows save it: loaded on its own
+// connection, the amounts of some accounts changed ("account" → debit,
+// credit), saved.
+void otherClerkSaves(db::Connection& b, const database::RecordPlace& set, books::journal::begbal::SetSave save,
+                     const QMap<QString, std::pair<int, int>>& changed) {
+  using books::journal::begbal::BalanceLine;
+  save.loaded = database::LoadedRecord::read(b, {set});
+  QList<BalanceLine> lines;
+  const bool byDept = set.columns.contains(QStringLiteral("Dept"));
+  db::Recordset rs = b.OpenRecordset(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ? ORDER BY Acct")
+                                         .arg(set.columns.join(u','), set.table, set.keyColumns[0], set.keyColumns[1]),
+                                     db::Params(set.keys));
+  QStringList accounts;
+  for (qint16 row = 1; !rs.Eof(); rs.MoveNext(), ++row) {
+    const QString acct = rs.Text(QStringLiteral("Acct"));
+    database::BalanceTotals amounts{rs.Money(QStringLiteral("Debit")), rs.Money(QStringLiteral("Credit"))};
+    if (changed.contains(acct))
+      amounts = {Currency(changed[acct].first), Currency(changed[acct].second)};
+    accounts << acct + (byDept ? u'|' + rs.Text(QStringLiteral("Dept")) : QString());
+    lines << BalanceLine{row, amounts};
+  }
+  const auto lineArgs = save.lineArgs;
+  save.lineArgs = [&](qint16 row, const database::BalanceTotals& amounts) {
+    QVariantList args = lineArgs(row, amounts);
+    const QStringList key = accounts[row - 1].split(u'|');
+    for (int i = 0; i < args.size(); ++i)
+      if (args[i].toString() == QLatin1String("?acct")) args[i] = key[0];
+      else if (args[i].toString() == QLatin1String("?dept")) args[i] = key.value(1);
+    return args;
+  };
+  books::journal::begbal::saveBalanceSet(b, save, lines);
+}
+
 }  // namespace
 
 class TestBegBalances : public QObject {
@@ -180,7 +214,95 @@ class TestBegBalances : public QObject {
   void storedPastTheCentavoIsShownAndRefused();
   void saveStopsAtARefusedCell_data();
   void saveStopsAtARefusedCell();
+  void yearSavedByAnotherClerkIsRefused();
+  void periodSavedByAnotherClerkIsRefused();
 };
+
+// A opens 2026, B saves 500.00 more on 1010 and on 1079, A changes 1071 and
+// 3020 and saves: refused, A's lines kept, B's set stays. Opened again, A
+// sees B's lines, and A's change then goes through.
+void TestBegBalances::yearSavedByAnotherClerkIsRefused() {
+  BegBalancesFixture<frmBegBalanceYear> f;
+  auto& c = f.db.conn();
+  const QString year = QStringLiteral("2026");
+  f.fill("txtYear", year);
+  QCOMPARE(f.text(6, 1), QStringLiteral("1071"));
+  QCOMPARE(f.text(12, 1), QStringLiteral("3020"));
+
+  auto b = f.db.openAnother();
+  otherClerkSaves(*b, database::begBalanceYearRecord(year),
+                  {{}, QStringLiteral("sp_Init_BegBalance"), {year, QString()}, QStringLiteral("sp_Insert_BegBalance"),
+                   [&](qint16, const database::BalanceTotals& l) {
+                     return QVariantList{year, QStringLiteral("?acct"), QVariant::fromValue(l.debit),
+                                         QVariant::fromValue(l.credit), QString()};
+                   },
+                   [&](db::Connection& conn) { return database::storedYearTotals(conn, year); }},
+                  {{QStringLiteral("1010"), {200500, 0}}, {QStringLiteral("1079"), {0, 3000500}}});
+  const QStringList byB = yearSet(c, year);
+  QVERIFY(byB.contains(QStringLiteral("1010:200500.00:0.00")));
+
+  f.cell(6, 3, QStringLiteral("15000100"));
+  f.cell(12, 4, QStringLiteral("5920100"));
+  f.prompts.answer(vbOK);
+  f.click("cmdOption0");
+  QCOMPARE(f.prompts.messages(), QStringList{QStringLiteral("This record was changed by another user. Ignore and open "
+                                                            "the year again to see the changes.")});
+  QVERIFY(f.open());
+  QCOMPARE(f.text(6, 3), QStringLiteral("15,000,100.00"));
+  QCOMPARE(f.text(12, 4), QStringLiteral("5,920,100.00"));
+  QCOMPARE(yearSet(c, year), byB);
+
+  f.prompts.clear();
+  f.prompts.answer(vbYes);  // "Changes will be ignored! Do you wish to ignore?"
+  f.click("cmdOption1");
+  f.fill("txtYear", year);
+  QCOMPARE(f.text(1, 3), QStringLiteral("200,500.00"));
+  f.cell(6, 3, QStringLiteral("15000100"));
+  f.cell(12, 4, QStringLiteral("5920100"));
+  f.prompts.answer(vbOK);
+  f.click("cmdOption0");
+  QCOMPARE(f.prompts.messages().last(), QStringLiteral("Data for the period 2026 successfully saved."));
+  const QStringList both = yearSet(c, year);
+  for (const char* line : {"1010:200500.00:0.00", "1079:0.00:3000500.00", "1071:15000100.00:0.00", "3020:0.00:5920100.00"})
+    QVERIFY2(both.contains(QLatin1String(line)), line);
+}
+
+// The same for one book's month: B's lines stay, A's save is refused with
+// A's typing kept.
+void TestBegBalances::periodSavedByAnotherClerkIsRefused() {
+  BegBalancesFixture<frmBegBalancePeriod> f;
+  auto& c = f.db.conn();
+  insertPeriodRow(c, "202603", "AP", "1050", "", 500, 0);
+  insertPeriodRow(c, "202603", "AP", "1071", "", 100, 0);
+  insertPeriodRow(c, "202603", "AP", "2010", "", 0, 500);
+  insertPeriodRow(c, "202603", "AP", "3020", "", 0, 100);
+  f.month(QDate(2026, 3, 1));
+  f.fill("txtBook", QStringLiteral("AP"));
+  QCOMPARE(f.text(2, 1), QStringLiteral("1071"));
+
+  auto b = f.db.openAnother();
+  const QString book = QStringLiteral("AP"), period = QStringLiteral("202603");
+  otherClerkSaves(*b, database::begBalancePeriodRecord(book, period),
+                  {{}, QStringLiteral("sp_Init_BegBalDT"), {book, period}, QStringLiteral("sp_Insert_BegBalDT"),
+                   [&](qint16, const database::BalanceTotals& l) {
+                     return QVariantList{book, period, QStringLiteral("?acct"), QStringLiteral("?dept"),
+                                         QVariant::fromValue(l.debit), QVariant::fromValue(l.credit)};
+                   },
+                   [&](db::Connection& conn) { return database::storedPeriodTotals(conn, book, period); }},
+                  {{QStringLiteral("1050"), {1000, 0}}, {QStringLiteral("2010"), {0, 1000}}});
+  const QStringList byB = periodRows(c);
+  QVERIFY(byB.contains(QStringLiteral("2026 202603 AP 1050/ 1000.00 0.00")));
+
+  f.cell(2, 4, QStringLiteral("150"));
+  f.cell(4, 5, QStringLiteral("150"));
+  f.prompts.answer(vbOK);
+  f.click("cmdOption0");
+  QCOMPARE(f.prompts.messages(), QStringList{QStringLiteral("This record was changed by another user. Ignore and open "
+                                                            "the book again to see the changes.")});
+  QVERIFY(f.open());
+  QCOMPARE(f.text(2, 4), QStringLiteral("150.00"));
+  QCOMPARE(periodRows(c), byB);
+}
 
 // A balanced set over a year that has one: afterwards the year holds exactly
 // the grid's lines with an amount; a line set to zero is gone.

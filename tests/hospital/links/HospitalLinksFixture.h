@@ -18,6 +18,9 @@
 #include "app/clsUserAccess.h"
 #include "app/frmMain.h"
 #include "app/module1.h"
+#include "database/LoadedRecord.h"
+#include "hospital/links/PayrollLinks.h"
+#include "hospital/links/RevenueLinks.h"
 #include "hospital/links/codes/Register.h"
 #include "hospital/links/payroll/Register.h"
 #include "hospital/links/revenue/Register.h"
@@ -26,6 +29,38 @@
 #include "ui/modReports.h"
 
 namespace orv::test {
+
+// A link as its window opens it: what is stored read before the user edits
+// it, so that its save compares.
+inline database::LoadedRecord opened(db::Connection& c, const database::RecordPlace& place) {
+  return database::LoadedRecord::read(c, {place});
+}
+inline hospital::RevenueLink opened(db::Connection& c, hospital::RevenueLink l) {
+  l.loaded = hospital::revenueLinksLoaded(c, QString()).of({l.revenueID, l.itemID});
+  return l;
+}
+inline hospital::PayrollCodeLink opened(db::Connection& c, hospital::PayrollCodeLink l) {
+  l.loaded = hospital::payrollCodeLinks(c, QString()).of({l.code});
+  return l;
+}
+inline hospital::DepartmentLink opened(db::Connection& c, hospital::DepartmentLink l) {
+  l.loaded = hospital::departmentLinksLoaded(c, QString()).of({l.code});
+  return l;
+}
+inline QList<hospital::DepartmentLink> opened(db::Connection& c, QList<hospital::DepartmentLink> links) {
+  for (hospital::DepartmentLink& l : links) l = opened(c, l);
+  return links;
+}
+inline hospital::PayableNameChanges opened(db::Connection& c, hospital::PayableNameChanges changes) {
+  changes.loaded = hospital::payableNamesLoaded(c, QString());
+  return changes;
+}
+inline database::LoadedRecord codeIncomeOpened(db::Connection& c, const QString& code) {
+  return hospital::codeIncomesLoaded(c, QString()).of({code});
+}
+inline database::LoadedRecord itemIncomeOpened(db::Connection& c, const QString& code, const QString& item) {
+  return hospital::itemIncomesLoaded(c, QString()).of({code, item});
+}
 
 struct HospitalLinksFixture {
   TestDatabase db{TestDatabase::Demo};
@@ -83,6 +118,8 @@ struct HospitalLinksFixture {
   db::Connection& c() { return db.conn(); }
 
   // The first row of a query, its columns joined by "|"; "<none>" when none.
+  // A record as a window loads it before the user edits it.
+  database::LoadedRecord loaded(const database::RecordPlace& place) { return database::LoadedRecord::read(c(), {place}); }
   QString row(const QString& sql, const db::Params& params = {}) {
     const db::Recordset rs = c().OpenRecordset(sql, params);
     if (rs.Eof()) return QStringLiteral("<none>");

@@ -113,10 +113,16 @@ class TestCodeLinkData : public QObject {
                                                  "ORDER BY ARCode"));
     const std::function<void()> saves[] = {
         [&] { hospital::saveARCode(c, {QStringLiteral("V\tT"), QStringLiteral("VETERANS"), "5910", "1030", ""}, true); },
-        [&] { hospital::saveARCode(c, {QStringLiteral("SC"), nul, "5910", "1030", ""}, false); },
-        [&] { hospital::saveARCode(c, {QStringLiteral("SC"), QStringLiteral("SC"), "5910", QStringLiteral("10\n30"), ""}, false); },
-        [&] { hospital::saveBusinessClassLink(c, "SC", "SENIOR", QStringLiteral("10") + QChar(0x1b)); },
-        [&] { hospital::saveSuffixCostCenter(c, "O", QStringLiteral("OR\r")); },
+        [&] { hospital::saveARCode(c, {QStringLiteral("SC"), nul, "5910", "1030", ""}, false, f.loaded(hospital::arCodeRecord("SC"))); },
+        [&] {
+          hospital::saveARCode(c, {QStringLiteral("SC"), QStringLiteral("SC"), "5910", QStringLiteral("10\n30"), ""}, false,
+                               f.loaded(hospital::arCodeRecord("SC")));
+        },
+        [&] {
+          hospital::saveBusinessClassLink(c, "SC", "SENIOR", QStringLiteral("10") + QChar(0x1b),
+                                          f.loaded(hospital::businessClassLinkRecord("SC")));
+        },
+        [&] { hospital::saveSuffixCostCenter(c, "O", QStringLiteral("OR\r"), f.loaded(hospital::suffixCostCenterRecord("O"))); },
         [&] { hospital::savePayableNames(c, hospital::payableNameChanges({}, {{QStringLiteral("A\tB"), "NAME"}})); },
         [&] { hospital::savePayrollCodeLinks(c, {{QStringLiteral("UNIF"), nul, "1041", "", 0, "", ""}}); },
         [&] {
@@ -125,7 +131,10 @@ class TestCodeLinkData : public QObject {
           l.cash = QStringLiteral("40") + QChar(0) + QStringLiteral("10");
           hospital::saveRevenueCodeLink(c, l);
         },
-        [&] { hospital::saveARCode(c, {QStringLiteral("SC"), QStringLiteral("SENIOR\tCITIZEN"), "5910", "1030", "D"}, false); },
+        [&] {
+          hospital::saveARCode(c, {QStringLiteral("SC"), QStringLiteral("SENIOR\tCITIZEN"), "5910", "1030", "D"}, false,
+                               f.loaded(hospital::arCodeRecord("SC")));
+        },
     };
     QCOMPARE(refusalOf(saves[save]), refusal);
     if (refusal.isEmpty())
@@ -141,29 +150,29 @@ class TestCodeLinkData : public QObject {
   // too), writing nothing; an emptied account is stored as it stands.
   void saves() {
     HospitalLinksFixture f;
-    QCOMPARE(refusalOf([&] { hospital::saveBusinessClassLink(f.c(), "ZZ", "ORPHAN", "1033"); }),
+    QCOMPARE(refusalOf([&] { hospital::saveBusinessClassLink(f.c(), "ZZ", "ORPHAN", "1033", f.loaded(hospital::businessClassLinkRecord("ZZ"))); }),
              QStringLiteral("Business class \u00ABZZ\u00BB does not exist."));
     QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM tbVUNO_Acct_CodeLink WHERE PCode = 'ZZ'")), 0);
-    hospital::saveBusinessClassLink(f.c(), "SC", "SENIOR CITIZENS", "1030");
+    hospital::saveBusinessClassLink(f.c(), "SC", "SENIOR CITIZENS", "1030", f.loaded(hospital::businessClassLinkRecord("SC")));
     QCOMPARE(f.row(QStringLiteral("SELECT ACode FROM tbVUNO_Acct_CodeLink WHERE PCode = 'SC'")), QStringLiteral("1030"));
-    QCOMPARE(refusalOf([&] { hospital::saveCompanyReceivable(f.c(), "C999", "1033"); }),
+    QCOMPARE(refusalOf([&] { hospital::saveCompanyReceivable(f.c(), "C999", "1033", f.loaded(hospital::companyReceivableRecord("C999"))); }),
              QStringLiteral("Company \u00ABC999\u00BB does not exist."));
-    QCOMPARE(refusalOf([&] { hospital::saveCompanyReceivable(f.c(), "C015", "1099"); }),
+    QCOMPARE(refusalOf([&] { hospital::saveCompanyReceivable(f.c(), "C015", "1099", f.loaded(hospital::companyReceivableRecord("C015"))); }),
              QStringLiteral("Account 1099 is not on file."));
-    hospital::saveCompanyReceivable(f.c(), "C001", "");
+    hospital::saveCompanyReceivable(f.c(), "C001", "", f.loaded(hospital::companyReceivableRecord("C001")));
     QCOMPARE(f.row(QStringLiteral("SELECT ARGL FROM BUILD_FILE.tbCoCompany WHERE AccountNum = 'C001'")), QString());
-    QCOMPARE(refusalOf([&] { hospital::saveCardLink(f.c(), "", "1033"); }), QStringLiteral("Select a card first."));
+    QCOMPARE(refusalOf([&] { hospital::saveCardLink(f.c(), "", "1033", f.loaded(hospital::cardLinkRecord(""))); }), QStringLiteral("Select a card first."));
     QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM CardLink WHERE CardID = ''")), 0);
-    hospital::saveCardLink(f.c(), "AMEX", "1033");
-    hospital::saveCardLink(f.c(), "VISA", "");
+    hospital::saveCardLink(f.c(), "AMEX", "1033", f.loaded(hospital::cardLinkRecord("AMEX")));
+    hospital::saveCardLink(f.c(), "VISA", "", f.loaded(hospital::cardLinkRecord("VISA")));
     QCOMPARE(f.rows(QStringLiteral("SELECT CardID, GLCode FROM CardLink WHERE CardID IN ('AMEX', 'VISA') ORDER BY CardID")),
              QStringLiteral("AMEX|1033;VISA|"));
     // The demo's operating-room suffix keeps a cost center since removed.
-    QCOMPARE(refusalOf([&] { hospital::saveSuffixCostCenter(f.c(), "O", "ORS"); }),
+    QCOMPARE(refusalOf([&] { hospital::saveSuffixCostCenter(f.c(), "O", "ORS", f.loaded(hospital::suffixCostCenterRecord("O"))); }),
              QStringLiteral("Cost center ORS is no longer on file."));
-    QCOMPARE(refusalOf([&] { hospital::saveSuffixCostCenter(f.c(), "Q", "OR"); }),
+    QCOMPARE(refusalOf([&] { hospital::saveSuffixCostCenter(f.c(), "Q", "OR", f.loaded(hospital::suffixCostCenterRecord("Q"))); }),
              QStringLiteral("Suffix \u00ABQ\u00BB does not exist."));
-    hospital::saveSuffixCostCenter(f.c(), "O", "OR");
+    hospital::saveSuffixCostCenter(f.c(), "O", "OR", f.loaded(hospital::suffixCostCenterRecord("O")));
     QCOMPARE(f.row(QStringLiteral("SELECT Location, CstCtr FROM BUILD_FILE.tbCoChargeSlipSuffix WHERE Suffix = 'O'")),
              QStringLiteral("OPERATING ROOM|OR"));
   }
@@ -174,8 +183,9 @@ class TestCodeLinkData : public QObject {
     QCOMPARE(refusalOf([&] { hospital::saveARCode(f.c(), {"SC", "X", "5910", "1030", "D"}, true); }),
              QStringLiteral("'SC' already exists. Please select another code."));
     hospital::saveARCode(f.c(), {"VET", "VETERAN'S DISCOUNT", "5910", "1030", "D"}, true);
-    hospital::saveARCode(f.c(), {"SC", "SENIOR CITIZEN DISCOUNT (20%)", "5910", "1030", ""}, false);
-    QCOMPARE(refusalOf([&] { hospital::saveARCode(f.c(), {"EMP", "EMPLOYEE", "5999", "1030", ""}, false); }),
+    hospital::saveARCode(f.c(), {"SC", "SENIOR CITIZEN DISCOUNT (20%)", "5910", "1030", ""}, false,
+                         f.loaded(hospital::arCodeRecord("SC")));
+    QCOMPARE(refusalOf([&] { hospital::saveARCode(f.c(), {"EMP", "EMPLOYEE", "5999", "1030", ""}, false, f.loaded(hospital::arCodeRecord("EMP"))); }),
              QStringLiteral("Account 5999 is not on file."));
     const db::Recordset rs = f.c().Call(QStringLiteral("sp_Load_ARCode"), {QStringLiteral("VET")});
     QCOMPARE(rs.Text(QStringLiteral("ARDescription")) + u'|' + rs.Text(QStringLiteral("DrName")) + u'|' +
@@ -193,7 +203,8 @@ class TestCodeLinkData : public QObject {
     QCOMPARE(hospital::nextPettyCashCode(f.c()), QStringLiteral("10"));
     QCOMPARE(hospital::savePettyCashFund(f.c(), {QString(), QStringLiteral("pharmacy's fund"), QStringLiteral("2030")}),
              QStringLiteral("10"));
-    QCOMPARE(hospital::savePettyCashFund(f.c(), {QStringLiteral("2"), QStringLiteral("nursing"), QString()}),
+    QCOMPARE(hospital::savePettyCashFund(f.c(), {QStringLiteral("2"), QStringLiteral("nursing"), QString()},
+                                         f.loaded(hospital::pettyCashFundRecord("2"))),
              QStringLiteral("2"));
     QCOMPARE(f.rows(QStringLiteral("SELECT Code, Description, OTaxacct FROM PC_FundCodes WHERE Code IN ('2', '10') "
                                    "ORDER BY CAST(Code AS INTEGER)")),

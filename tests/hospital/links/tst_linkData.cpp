@@ -141,7 +141,7 @@ class TestLinkData : public QObject {
     QFETCH(QString, refused);
     QFETCH(QString, stored);
     HospitalLinksFixture f;
-    QCOMPARE(refusalOf([&] { hospital::saveRevenueCodeLink(f.c(), link); }), refused);
+    QCOMPARE(refusalOf([&] { hospital::saveRevenueCodeLink(f.c(), opened(f.c(), link)); }), refused);
     QCOMPARE(revenueRow(f, link.revenueID, QString()), stored);
     QCOMPARE(f.c().TransactionLevel(), 0);
   }
@@ -150,10 +150,10 @@ class TestLinkData : public QObject {
   // row gets its first one.
   void codeLinkOfAnUnknownCode() {
     HospitalLinksFixture f;
-    QCOMPARE(refusalOf([&] { hospital::saveRevenueCodeLink(f.c(), revenueLink("ZZ", {}, "4590", "", "", "")); }),
+    QCOMPARE(refusalOf([&] { hospital::saveRevenueCodeLink(f.c(), opened(f.c(), revenueLink("ZZ", {}, "4590", "", "", ""))); }),
              QStringLiteral("Revenue code \u00ABZZ\u00BB does not exist."));
     QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM RevenueCode WHERE RevenueID = 'ZZ'")), 0);
-    hospital::saveRevenueCodeLink(f.c(), revenueLink("VC", {}, "4020", "4020", "4020", "PHA"));
+    hospital::saveRevenueCodeLink(f.c(), opened(f.c(), revenueLink("VC", {}, "4020", "4020", "4020", "PHA")));
     QCOMPARE(revenueRow(f, QStringLiteral("VC"), QString()), QStringLiteral("4020|4020|4020|PHA|NULL|NULL"));
   }
 
@@ -172,12 +172,12 @@ class TestLinkData : public QObject {
                                    "BEGIN SELECT RAISE(ABORT, 'boom'); END"));
     }
     const QString before = revenueRow(f, QStringLiteral("LB"), QString());
-    QVERIFY(!refusalOf([&] { hospital::saveRevenueCodeLink(f.c(), revenueLink("LB", {}, "4060", "4060", "4060", "ER")); })
+    QVERIFY(!refusalOf([&] { hospital::saveRevenueCodeLink(f.c(), opened(f.c(), revenueLink("LB", {}, "4060", "4060", "4060", "ER"))); })
                  .isEmpty());
     QCOMPARE(revenueRow(f, QStringLiteral("LB"), QString()), before);
     const QString item = revenueRow(f, QStringLiteral("LB"), QStringLiteral("LB023"));
     QVERIFY(!refusalOf([&] {
-               hospital::saveRevenueItemLink(f.c(), revenueLink("LB", "LB023", "4060", "4060", "4060", "ER"));
+               hospital::saveRevenueItemLink(f.c(), opened(f.c(), revenueLink("LB", "LB023", "4060", "4060", "4060", "ER")));
              }).isEmpty());
     QCOMPARE(revenueRow(f, QStringLiteral("LB"), QStringLiteral("LB023")), item);
   }
@@ -192,13 +192,13 @@ class TestLinkData : public QObject {
                    f.c(), revenueLink("LB", "LB001", "000-000", "000-000", "000-000", "000-000", "", "250.505"));
              }),
              QStringLiteral("RF Fixed Amt: 250.505 has more than two decimals; amounts are kept to the centavo."));
-    hospital::saveRevenueItemLink(f.c(), revenueLink("LB", "LB001", "000-000", "000-000", "000-000", "000-000", "", "250.50"));
+    hospital::saveRevenueItemLink(f.c(), opened(f.c(), revenueLink("LB", "LB001", "000-000", "000-000", "000-000", "000-000", "", "250.50")));
     QCOMPARE(revenueRow(f, QStringLiteral("LB"), QStringLiteral("LB001")),
              QStringLiteral("000-000|000-000|000-000|000-000|NULL|250.50"));
     QCOMPARE(revenueRow(f, QStringLiteral("LB"), QString()), QStringLiteral("4030|4030|4030|LAB|NULL|NULL"));
-    QCOMPARE(refusalOf([&] { hospital::saveRevenueItemLink(f.c(), revenueLink("LB", "LB999", "4030", "", "", "")); }),
+    QCOMPARE(refusalOf([&] { hospital::saveRevenueItemLink(f.c(), opened(f.c(), revenueLink("LB", "LB999", "4030", "", "", ""))); }),
              QStringLiteral("Item \u00ABLB999\u00BB of revenue code \u00ABLB\u00BB does not exist."));
-    QCOMPARE(refusalOf([&] { hospital::saveRevenueItemLink(f.c(), revenueLink("LB", "LB002", "000", "", "", "")); }),
+    QCOMPARE(refusalOf([&] { hospital::saveRevenueItemLink(f.c(), opened(f.c(), revenueLink("LB", "LB002", "000", "", "", ""))); }),
              QStringLiteral("Account 000 is not on file."));
     QCOMPARE(revenueRow(f, QStringLiteral("LB"), QStringLiteral("LB002")), QStringLiteral("<none>"));
   }
@@ -215,20 +215,24 @@ class TestLinkData : public QObject {
       return f.row(QStringLiteral("SELECT GLCode FROM BUILD_FILE.tbCoRevenueItem WHERE ItemID = ?"),
                    db::Params{QString::fromLatin1(item)});
     };
-    hospital::saveCodeIncome(f.c(), QStringLiteral("VC"), QStringLiteral("4020"));
+    hospital::saveCodeIncome(f.c(), QStringLiteral("VC"), QStringLiteral("4020"), codeIncomeOpened(f.c(), "VC"));
     QCOMPARE(codeIncome("VC"), QStringLiteral("4020"));
-    hospital::saveCodeIncome(f.c(), QStringLiteral("LB"), QString());
+    hospital::saveCodeIncome(f.c(), QStringLiteral("LB"), QString(), codeIncomeOpened(f.c(), "LB"));
     QCOMPARE(codeIncome("LB"), QString());
-    QCOMPARE(refusalOf([&] { hospital::saveCodeIncome(f.c(), QStringLiteral("XR"), QStringLiteral("40'40")); }),
+    QCOMPARE(refusalOf([&] { hospital::saveCodeIncome(f.c(), QStringLiteral("XR"), QStringLiteral("40'40"), codeIncomeOpened(f.c(), "XR")); }),
              QStringLiteral("Account 40'40 is not on file."));
     QCOMPARE(codeIncome("XR"), QStringLiteral("4040"));
-    hospital::saveItemIncome(f.c(), QStringLiteral("LB"), QStringLiteral("LB001"), QStringLiteral("4590"));
+    hospital::saveItemIncome(f.c(), QStringLiteral("LB"), QStringLiteral("LB001"), QStringLiteral("4590"),
+                             itemIncomeOpened(f.c(), "LB", "LB001"));
     QCOMPARE(itemIncome("LB001"), QStringLiteral("4590"));
-    hospital::saveItemIncome(f.c(), QStringLiteral("LB"), QStringLiteral("LB003"), QString());
+    hospital::saveItemIncome(f.c(), QStringLiteral("LB"), QStringLiteral("LB003"), QString(),
+                             itemIncomeOpened(f.c(), "LB", "LB003"));
     QCOMPARE(itemIncome("LB003"), QString());
-    QCOMPARE(refusalOf([&] { hospital::saveItemIncome(f.c(), QStringLiteral("LB"), QStringLiteral("LB001"), "9999"); }),
+    QCOMPARE(refusalOf([&] { hospital::saveItemIncome(f.c(), QStringLiteral("LB"), QStringLiteral("LB001"), "9999",
+                                                      itemIncomeOpened(f.c(), "LB", "LB001")); }),
              QStringLiteral("Account 9999 is not on file."));
-    QCOMPARE(refusalOf([&] { hospital::saveItemIncome(f.c(), QStringLiteral("XR"), QStringLiteral("LB001"), "4040"); }),
+    QCOMPARE(refusalOf([&] { hospital::saveItemIncome(f.c(), QStringLiteral("XR"), QStringLiteral("LB001"), "4040",
+                                                      itemIncomeOpened(f.c(), "XR", "LB001")); }),
              QStringLiteral("Item \u00ABLB001\u00BB of revenue code \u00ABXR\u00BB does not exist."));
     QCOMPARE(itemIncome("LB001"), QStringLiteral("4590"));
     // Nothing of the client edition reaches the links of the upload.
@@ -327,11 +331,11 @@ class TestLinkData : public QObject {
                                  QString(), 0, QString(), QString()};
     hospital::PayrollCodeLink bad{QStringLiteral("OT"), QStringLiteral("OVERTIME PAY"), QStringLiteral("6010"),
                                   QString(), 2, QString(), QString()};
-    QCOMPARE(refusalOf([&] { hospital::savePayrollCodeLinks(f.c(), {ok, bad}); }),
+    QCOMPARE(refusalOf([&] { hospital::savePayrollCodeLinks(f.c(), {opened(f.c(), ok), opened(f.c(), bad)}); }),
              QStringLiteral("Please assign the default department."));
     QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM Payroll_Codes_Link WHERE ppCode = 'UNIF'")), 0);
     bad.department = QStringLiteral("ER");
-    hospital::savePayrollCodeLinks(f.c(), {ok, bad});
+    hospital::savePayrollCodeLinks(f.c(), {opened(f.c(), ok), opened(f.c(), bad)});
     QCOMPARE(f.row(QStringLiteral("SELECT aCode, Subsidiary, DefaultDept FROM Payroll_Codes_Link WHERE ppCode = 'OT'")),
              QStringLiteral("6010|2|ER"));
     QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM Payroll_Codes_Link WHERE ppCode = 'UNIF'")), 1);
@@ -349,7 +353,7 @@ class TestLinkData : public QObject {
                                               {QStringLiteral("BDO"), QStringLiteral("PAYROLL ACCOUNT - BDO")},
                                               {QStringLiteral("PHIC"), QStringLiteral("PHILHEALTH")}};
     const auto saveGrid = [&](const QList<hospital::PayableName>& now) {
-      return refusalOf([&] { hospital::savePayableNames(f.c(), hospital::payableNameChanges(loaded, now)); });
+      return refusalOf([&] { hospital::savePayableNames(f.c(), opened(f.c(), hospital::payableNameChanges(loaded, now))); });
     };
     QCOMPARE(saveGrid({{QStringLiteral("HDMF"), QStringLiteral("PAG-IBIG")}, {QStringLiteral("HDMF"), QStringLiteral("X")}}),
              QStringLiteral("Payable name code HDMF is already used."));
@@ -371,8 +375,8 @@ class TestLinkData : public QObject {
     const hospital::PayableName bdo{QStringLiteral("BDO2"), QStringLiteral("PAYROLL ACCOUNT - BDO")};
     const hospital::PayableName medicare{QStringLiteral("MED'C"), QStringLiteral("MEDICARE")};
     QCOMPARE(refusalOf([&] {
-               hospital::savePayableNames(f.c(), hospital::payableNameChanges({{QStringLiteral("HDMF"), housing}, bdo, medicare},
-                                                                              {{QStringLiteral("hdmf"), housing}, bdo, medicare}));
+               hospital::savePayableNames(f.c(), opened(f.c(), hospital::payableNameChanges({{QStringLiteral("HDMF"), housing}, bdo, medicare},
+                                                                              {{QStringLiteral("hdmf"), housing}, bdo, medicare})));
              }),
              QString());
     QCOMPARE(f.row(QStringLiteral("SELECT PPNameCode FROM payroll_payableName WHERE PPDescription = ?"), db::Params{housing}),
@@ -381,10 +385,10 @@ class TestLinkData : public QObject {
     const QString kept = f.rows(all);
     QCOMPARE(refusalOf([&] {
                hospital::savePayableNames(
-                   f.c(), hospital::payableNameChanges(
-                              {{QStringLiteral("hdmf"), housing}, bdo, medicare},
-                              {{QStringLiteral("hdmf"), QStringLiteral("PAG-IBIG")}, bdo,
-                               {QStringLiteral("MED'C"), QStringLiteral("MEDICARE PLUS")}}));
+                   f.c(), opened(f.c(), hospital::payableNameChanges(
+                                            {{QStringLiteral("hdmf"), housing}, bdo, medicare},
+                                            {{QStringLiteral("hdmf"), QStringLiteral("PAG-IBIG")}, bdo,
+                                             {QStringLiteral("MED'C"), QStringLiteral("MEDICARE PLUS")}})));
              }),
              QStringLiteral("Payable name code MED'C was deleted by another user; it was not saved."));
     QCOMPARE(f.rows(all), kept);
@@ -396,15 +400,20 @@ class TestLinkData : public QObject {
     HospitalLinksFixture f;
     const QString all = QStringLiteral("SELECT pdCode, aCode, aDept FROM Payroll_Dept_Link ORDER BY pdCode");
     QCOMPARE(refusalOf([&] {
-               hospital::saveDepartmentLinks(f.c(), {{QStringLiteral("D08"), QStringLiteral("ENGINEERING"), QStringLiteral("ADM"), {}},
-                                                     {QStringLiteral("D01"), {}, QStringLiteral("ZZZ"), {}}});
+               hospital::saveDepartmentLinks(
+                   f.c(), opened(f.c(), QList<hospital::DepartmentLink>{
+                                            {QStringLiteral("D08"), QStringLiteral("ENGINEERING"), QStringLiteral("ADM"), {}},
+                                            {QStringLiteral("D01"), {}, QStringLiteral("ZZZ"), {}}}));
              }),
              QStringLiteral("Cost center ZZZ is not on file."));
-    QCOMPARE(refusalOf([&] { hospital::saveDepartmentLinks(f.c(), {{QStringLiteral("D99"), {}, QStringLiteral("ADM"), {}}}); }),
+    QCOMPARE(refusalOf([&] { hospital::saveDepartmentLinks(
+                 f.c(), opened(f.c(), QList<hospital::DepartmentLink>{{QStringLiteral("D99"), {}, QStringLiteral("ADM"), {}}}));
+             }),
              QStringLiteral("Payroll department \u00ABD99\u00BB does not exist."));
     QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM Payroll_Dept_Link")), 7);
-    hospital::saveDepartmentLinks(f.c(), {{QStringLiteral("D08"), QStringLiteral("ENGINEERING"), QStringLiteral("ADM"), {}},
-                                          {QStringLiteral("D01"), {}, QString(), {}}});
+    hospital::saveDepartmentLinks(f.c(), opened(f.c(), QList<hospital::DepartmentLink>{
+                                                        {QStringLiteral("D08"), QStringLiteral("ENGINEERING"), QStringLiteral("ADM"), {}},
+                                                        {QStringLiteral("D01"), {}, QString(), {}}}));
     QCOMPARE(f.row(QStringLiteral("SELECT PDept, aCode, aDept FROM Payroll_Dept_Link WHERE pdCode = 'D08'")),
              QStringLiteral("ENGINEERING AND MAINTENANCE|ADM|ADMINISTRATION"));
     QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM Payroll_Dept_Link WHERE pdCode = 'D01'")), 0);

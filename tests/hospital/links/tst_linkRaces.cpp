@@ -92,8 +92,9 @@ class TestHospitalLinkRaces : public QObject {
  private slots:
   void initTestCase() { ORV_REQUIRE_ENGINE(); }
 
-  // Two users save one link (a code's own, an item's, a payroll code's):
-  // the later save stands whole, never a mix of the two, in one row.
+  // Two users save one link (a code's own, an item's, a payroll code's),
+  // each having opened it before either saved: the first save stands whole,
+  // the second waits for it and is refused, never a mix of the two.
   void oneLinkByTwoUsers_data() {
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("stored");
@@ -109,7 +110,7 @@ class TestHospitalLinkRaces : public QObject {
     QTest::newRow("payroll code") << 2
                                   << "SELECT aCode, Subsidiary, DefaultDept, COUNT(*) FROM Payroll_Codes_Link "
                                      "WHERE ppCode = 'UNIF' GROUP BY aCode, Subsidiary, DefaultDept"
-                                  << "6010|2|ER|1";
+                                  << "2032|0||1";
   }
   void oneLinkByTwoUsers() {
     QFETCH(int, kind);
@@ -120,23 +121,73 @@ class TestHospitalLinkRaces : public QObject {
       return [=](db::Connection& c) {
         if (kind == 2) {
           hospital::savePayrollCodeLinks(
-              c, {{QStringLiteral("UNIF"), QStringLiteral("UNIFORM DEDUCTION"), QString::fromLatin1(account), QString(),
-                   *dept ? 2 : 0, QString::fromLatin1(dept), QString()}});
+              c, {opened(c, hospital::PayrollCodeLink{QStringLiteral("UNIF"), QStringLiteral("UNIFORM DEDUCTION"),
+                                                      QString::fromLatin1(account), QString(), *dept ? 2 : 0,
+                                                      QString::fromLatin1(dept), QString()})});
           return;
         }
         hospital::RevenueLink l = raceLink(account, dept);
         if (kind == 1) {
           l.itemID = QStringLiteral("LB001");
-          hospital::saveRevenueItemLink(c, l);
+          hospital::saveRevenueItemLink(c, opened(c, l));
         } else {
-          hospital::saveRevenueCodeLink(c, l);
+          hospital::saveRevenueCodeLink(c, opened(c, l));
         }
       };
     };
     const auto r = kind == 2 ? hospitalHoldThenRace(f, save("2032", ""), save("6010", "ER"))
-                             : hospitalHoldThenRace(f, save("4030", "LAB"), save("4590", "ADM"));
-    QCOMPARE(r.first + u'|' + r.second, QStringLiteral("|"));
+                             : hospitalHoldThenRace(f, save("4590", "ADM"), save("4030", "LAB"));
+    QCOMPARE(r.first + u'|' + r.second, QStringLiteral("|This record was changed by another user."));
     QCOMPARE(f.rows(stored), expected);
+  }
+
+  // Two users save the same two payroll codes' links, listed in opposite
+  // orders, the first user's save having taken its first code when the
+  // second's starts: the second waits, never a deadlock, then is refused
+  // when the first changed what it loaded, or goes through when not.
+  void twoCodesSavedInOppositeOrders_data() {
+    QTest::addColumn<bool>("firstChanges");
+    QTest::newRow("first changes them") << true;
+    QTest::newRow("first writes them as they were") << false;
+  }
+  void twoCodesSavedInOppositeOrders() {
+    QFETCH(bool, firstChanges);
+    HospitalLinksFixture f;
+    const QString reload = QStringLiteral("Close the window and open it again to see the changes.");
+    const auto link = [](const char* code, const char* account, const database::LoadedRecords& loaded) {
+      return hospital::PayrollCodeLink{QString::fromLatin1(code), QString(), QString::fromLatin1(account), QString(),
+                                       0, QString(), QString(), loaded.of({QString::fromLatin1(code)})};
+    };
+    const database::LoadedRecords loadedByA = hospital::payrollCodeLinks(f.c(), reload);
+    QString firstRefused, secondRefused;
+    std::atomic<bool> secondLoaded = false;
+    {
+      db::Transaction t(f.c());
+      // The first user's save has taken its first code.
+      loadedByA.of({QStringLiteral("SSS")}).requireUnchanged(f.c(), "savePayrollCodeLinks");
+      std::thread other([&] {
+        auto b = f.db.openAnother();
+        const database::LoadedRecords loadedByB = hospital::payrollCodeLinks(*b, reload);
+        secondLoaded = true;
+        secondRefused = refusalOf([&] {
+          hospital::savePayrollCodeLinks(*b, {link("WTAX", "2032", loadedByB), link("SSS", "2035", loadedByB)});
+        });
+      });
+      const bool waited = test::waitUntilBlocked(f.db);
+      firstRefused = refusalOf([&] {
+        hospital::savePayrollCodeLinks(f.c(), {link("SSS", firstChanges ? "2032" : "2035", loadedByA),
+                                               link("WTAX", firstChanges ? "2035" : "2032", loadedByA)});
+      });
+      t.commit();
+      other.join();
+      QVERIFY(secondLoaded);
+      QVERIFY2(waited, "the second save never waited");
+    }
+    QCOMPARE(firstRefused, QString());
+    QCOMPARE(secondRefused, firstChanges ? QStringLiteral("This record was changed by another user. ") + reload : QString());
+    QCOMPARE(f.rows(QStringLiteral("SELECT ppCode, aCode FROM Payroll_Codes_Link WHERE ppCode IN ('SSS', 'WTAX') "
+                                   "ORDER BY ppCode")),
+             firstChanges ? QStringLiteral("SSS|2032;WTAX|2035") : QStringLiteral("SSS|2035;WTAX|2032"));
   }
 
   // Two users add payable names: one code added by both is the first one's,
@@ -182,13 +233,16 @@ class TestHospitalLinkRaces : public QObject {
     };
     const auto link = [](const char* center) {
       return [=](db::Connection& c) {
-        hospital::saveDepartmentLinks(
-            c, {{QStringLiteral("D08"), QStringLiteral("ENGINEERING"), QString::fromLatin1(center), QString()}});
+        hospital::saveDepartmentLinks(c, opened(c, QList<hospital::DepartmentLink>{{QStringLiteral("D08"),
+                                                                                    QStringLiteral("ENGINEERING"),
+                                                                                    QString::fromLatin1(center), QString()}}));
       };
     };
     const auto saveFirst = hospitalHoldThenRace(f, link("RCC"), removeUnlessUsed);
     QCOMPARE(saveFirst.first + u'|' + saveFirst.second, QStringLiteral("|in use"));
-    hospital::saveDepartmentLinks(f.c(), {{QStringLiteral("D08"), QStringLiteral("ENGINEERING"), QString(), QString()}});
+    hospital::saveDepartmentLinks(
+        f.c(), opened(f.c(), QList<hospital::DepartmentLink>{
+                                 {QStringLiteral("D08"), QStringLiteral("ENGINEERING"), QString(), QString()}}));
     const auto deleteFirst = hospitalHoldThenRace(f, removeUnlessUsed, link("RCC"));
     QCOMPARE(deleteFirst.first + u'|' + deleteFirst.second, QStringLiteral("|Cost center RCC is not on file."));
     QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM Payroll_Dept_Link WHERE pdCode = 'D08'")), 0);
@@ -206,12 +260,12 @@ class TestHospitalLinkRaces : public QObject {
         throw AppError(errInUse, QStringLiteral("test"), QStringLiteral("in use"));
       c.Execute(QStringLiteral("DELETE FROM ACCTCODE WHERE Code = '4099'"));
     };
-    const auto link = [](db::Connection& c) { hospital::saveRevenueCodeLink(c, raceLink("4099", "LAB")); };
+    const auto link = [](db::Connection& c) { hospital::saveRevenueCodeLink(c, opened(c, raceLink("4099", "LAB"))); };
     const auto saveFirst = hospitalHoldThenRace(f, link, removeUnlessUsed);
     QCOMPARE(saveFirst.first + u'|' + saveFirst.second, QStringLiteral("|in use"));
     QCOMPARE(f.count(QStringLiteral("SELECT COUNT(*) FROM ACCTCODE WHERE Code = '4099'")), 1);
 
-    hospital::saveRevenueCodeLink(f.c(), raceLink("4030", "LAB"));
+    hospital::saveRevenueCodeLink(f.c(), opened(f.c(), raceLink("4030", "LAB")));
     const auto deleteFirst = hospitalHoldThenRace(f, removeUnlessUsed, link);
     QCOMPARE(deleteFirst.first + u'|' + deleteFirst.second, QStringLiteral("|Account 4099 is not on file."));
     QCOMPARE(f.row(QStringLiteral("SELECT ChargeInAcct FROM RevenueCode WHERE RevenueID = 'LB' AND ItemID = ''")),
@@ -242,7 +296,7 @@ class TestCodeLinkRaces : public QObject {
       typeAndLeave(w, "txtCr", QStringLiteral("1031"));
       find<QComboBox>(w, QStringLiteral("cmbIncome"))->setCurrentIndex(1);
       OtherUser them(f.db, [](db::Connection& c) {
-        hospital::saveARCode(c, {"SC", "THEIR DISCOUNT", "5910", "1030", "D"}, false);
+        hospital::saveARCode(c, {"SC", "THEIR DISCOUNT", "5910", "1030", "D"}, false, opened(c, hospital::arCodeRecord("SC")));
       });
       QTRY_VERIFY_WITH_TIMEOUT(them.holding(), 20000);
       click(button(w, "cmdOpt(0)"));
@@ -360,7 +414,10 @@ class TestCodeLinkRaces : public QObject {
     f.c().Execute(QStringLiteral("INSERT INTO ACCTCODE (Code, Description, Mast_Dept, Type, Subsidiary) "
                                  "VALUES ('1099', 'RACE RECEIVABLE', '', 'AS', 0)"));
     const auto r = hospitalHoldThenRace(
-        f, [](db::Connection& c) { hospital::saveCardLink(c, QStringLiteral("AMEX"), QStringLiteral("1099")); },
+        f,
+        [](db::Connection& c) {
+          hospital::saveCardLink(c, QStringLiteral("AMEX"), QStringLiteral("1099"), opened(c, hospital::cardLinkRecord("AMEX")));
+        },
         removeUnlessUsed);
     QCOMPARE(r.first + u'|' + r.second, QStringLiteral("|in use"));
     QCOMPARE(f.row(QStringLiteral("SELECT GLCode FROM CardLink WHERE CardID = 'AMEX'")), QStringLiteral("1099"));

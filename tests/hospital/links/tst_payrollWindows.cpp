@@ -188,8 +188,9 @@ class TestPayrollWindow : public QObject {
     bool markKept = false, markCleared = false;
     QString shownAgain, afterRefusal;
     f.fromMenu("mnuPayroll", [&](QWidget* w) {
-      hospital::savePayrollCodeLinks(*other, {{QStringLiteral("HDMF"), QStringLiteral("PAG-IBIG CONTRIBUTION"),
-                                               QStringLiteral("2032"), QString(), 0, QString(), QString()}});
+      hospital::savePayrollCodeLinks(
+          *other, {opened(*other, hospital::PayrollCodeLink{QStringLiteral("HDMF"), QStringLiteral("PAG-IBIG CONTRIBUTION"),
+                                                            QStringLiteral("2032"), QString(), 0, QString(), QString()})});
       markKept = linkHDMF(w);
       afterRefusal = f.row(QStringLiteral("SELECT aCode FROM Payroll_Codes_Link WHERE ppCode = 'HDMF'"));
     });

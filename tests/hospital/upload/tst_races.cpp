@@ -231,24 +231,30 @@ class TestUploadRaces : public QObject {
     QCOMPARE(difference(), QString("0"));
   }
 
-  // Two users fix one missing payroll code at once: the second waits for
-  // the first, and its link stands whole (account, title, rule and
-  // department together), not a mix of the two.
+  // Two users fix one missing payroll code at once, each having read it
+  // missing: the second waits for the first and is refused; the first's
+  // link stands whole (account, title, rule and department together), not
+  // a mix of the two.
   void twoFixesOfOnePayrollCode() {
     UploadFixture f;
+    // As the missing-code dialog opens it: the code's link read first.
+    const auto opened = [](db::Connection& c, hospital::PayrollCodeLink l) {
+      l.loaded = database::LoadedRecord::read(c, {hospital::payrollCodeLinkRecord(l.code)});
+      return l;
+    };
     const hospital::PayrollCodeLink first{QStringLiteral("UNIF"), QStringLiteral("UNIFORM DEDUCTION"),
                                           QStringLiteral("6030"), QString(), 2, QStringLiteral("ADM"), QString()};
     const hospital::PayrollCodeLink second{QStringLiteral("UNIF"), QStringLiteral("UNIFORM DEDUCTION"),
                                            QStringLiteral("1041"), QString(), 0, QString(), QString()};
     const auto [waited, refused] =
-        holdThenRace(f, [&](db::Connection& c) { hospital::savePayrollCodeLinks(c, {first}); },
-                     [&](db::Connection& c) { hospital::savePayrollCodeLinks(c, {second}); });
+        holdThenRace(f, [&](db::Connection& c) { hospital::savePayrollCodeLinks(c, {opened(c, first)}); },
+                     [&](db::Connection& c) { hospital::savePayrollCodeLinks(c, {opened(c, second)}); });
     QVERIFY(waited);
-    QCOMPARE(refused, QString());
+    QCOMPARE(refused, QStringLiteral("This record was changed by another user."));
     QCOMPARE(f.rows("SELECT l.aCode, CASE WHEN l.ADescription = a.Description THEN 1 ELSE 0 END, l.Subsidiary, "
                     " COALESCE(l.DefaultDept, '') "
                     "FROM Payroll_Codes_Link l JOIN ACCTCODE a ON a.Code = l.aCode WHERE l.ppCode = 'UNIF'"),
-             QStringList{"1041|1|0|"});
+             QStringList{"6030|1|2|ADM"});
   }
 };
 

@@ -16,6 +16,7 @@
 #include "UploadFixture.h"
 #include "books/journal/JournalSave.h"
 #include "database/InUse.h"
+#include "database/LoadedRecord.h"
 #include "database/Periods.h"
 #include "database/Schema.h"
 #include "hospital/links/CodeLinks.h"
@@ -317,7 +318,8 @@ class TestUploadReceivables : public QObject {
     t.post(2, out);
     t.paid("NR-C7", pays, "1000.00", "C007");
     if (paidBeforeTheMove) t.post(4, pays);
-    hospital::saveCompanyReceivable(f.c(), QStringLiteral("C007"), QStringLiteral("1031"));
+    hospital::saveCompanyReceivable(f.c(), QStringLiteral("C007"), QStringLiteral("1031"),
+                                    database::LoadedRecord::read(f.c(), {hospital::companyReceivableRecord(QStringLiteral("C007"))}));
     QCOMPARE(f.one("SELECT ARGL FROM BUILD_FILE.tbCoCompany WHERE AccountNum = 'C007'"), QString("1031"));
     if (!paidBeforeTheMove) t.post(4, pays);
     if (cancelled) {
@@ -373,7 +375,8 @@ class TestUploadReceivables : public QObject {
       }
       t.companyDischarged("2500.00", "1000.00", "1500.00");
       t.paid("NR-C7", t.on(21), "1000.00", "C007");
-      hospital::saveCompanyReceivable(t.f.c(), QStringLiteral("C007"), QStringLiteral("1031"));
+      hospital::saveCompanyReceivable(t.f.c(), QStringLiteral("C007"), QStringLiteral("1031"),
+                                    database::LoadedRecord::read(t.f.c(), {hospital::companyReceivableRecord(QStringLiteral("C007"))}));
     };
     const auto post = [](Receivables& t, db::Connection& c, int kind, int onDay) {
       hospital::upload::UploadDay u;
@@ -503,7 +506,8 @@ class TestUploadReceivables : public QObject {
         t.companyDischarged("2500.00", "1000.00", "1500.00");
         t.paid("NR-C7", t.on(21), "1000.00", "C007");
         t.post(4, t.on(21));
-        hospital::saveCompanyReceivable(f.c(), QStringLiteral("C007"), QStringLiteral("1031"));
+        hospital::saveCompanyReceivable(f.c(), QStringLiteral("C007"), QStringLiteral("1031"),
+                                    database::LoadedRecord::read(f.c(), {hospital::companyReceivableRecord(QStringLiteral("C007"))}));
         t.post(2, t.on(2));
         t.cancelled("NR-C7", t.on(47));
         t.post(4, t.on(47));
@@ -559,7 +563,8 @@ class TestUploadReceivables : public QObject {
           schema::upgrade(f.c());
           QCOMPARE(f.rows(kept), booked);
         }
-        hospital::saveCompanyReceivable(f.c(), QStringLiteral("C007"), QStringLiteral("1031"));
+        hospital::saveCompanyReceivable(f.c(), QStringLiteral("C007"), QStringLiteral("1031"),
+                                    database::LoadedRecord::read(f.c(), {hospital::companyReceivableRecord(QStringLiteral("C007"))}));
         t.paid("NR-C7", t.on(21), "600.00", "C007");
         t.post(4, t.on(21));
         break;
@@ -568,7 +573,8 @@ class TestUploadReceivables : public QObject {
         t.post(4, t.on(21));
         t.cancelled("NR-C7", t.on(47));
         t.post(4, t.on(47));
-        hospital::saveCompanyReceivable(f.c(), QStringLiteral("C007"), QStringLiteral("1031"));
+        hospital::saveCompanyReceivable(f.c(), QStringLiteral("C007"), QStringLiteral("1031"),
+                                    database::LoadedRecord::read(f.c(), {hospital::companyReceivableRecord(QStringLiteral("C007"))}));
         t.post(4, t.on(21));
         break;
       case Change::ReceiptRenumberedAfterTheTakeBack:

@@ -119,6 +119,7 @@ class TestCostCenterWindow : public QObject {
   void badRates();
   void ratesOffHundred();
   void companyRated();
+  void companyTaggedMeanwhile();
   void report();
 };
 
@@ -362,6 +363,59 @@ void TestCostCenterWindow::companyRated() {
   QCOMPARE(tag(), QStringLiteral("|"));
   QCOMPARE(rated->rowCount(), tagged - 1);
   QCOMPARE(rowOf(), -1);
+  ORV_VERIFY_PROMPTS(f.prompts);
+}
+
+// Another clerk tags the company picked on the "Company Rated" tab, then
+// the grid's company is untagged by another clerk: each save over their
+// change is refused and writes nothing.
+void TestCostCenterWindow::companyTaggedMeanwhile() {
+  CostCenterWindowFixture f;
+  const db::Recordset payees =
+      f.db->OpenRecordset(QStringLiteral("SELECT VendorID, Company FROM VEND WHERE COALESCE(costCenterTag, '') = '' "
+                                         "ORDER BY Company LIMIT 2"));
+  const QString tagged = payees.Rows()[0].value(0).toString();
+  const QString picked = payees.Rows()[1].value(0).toString();
+  auto other = f.db.openAnother();
+  const auto tags = [&](db::Connection& c, const QString& id, const char* tag, const char* name) {
+    c.Execute(QStringLiteral("UPDATE VEND SET costCenterTag = ?, CostCenterTagName = ? WHERE VendorID = ?"),
+              Params{QString::fromLatin1(tag), QString::fromLatin1(name), id});
+  };
+  const auto tag = [&](const QString& id) {
+    const db::Recordset rs = f.db->OpenRecordset(
+        QStringLiteral("SELECT costCenterTag, CostCenterTagName FROM VEND WHERE VendorID = ?"), Params{id});
+    return rs.Text(0) + u'|' + rs.Text(1);
+  };
+  tags(f.db.conn(), tagged, "4 ", "LAUNDRY");
+  f.show();
+  test::chooseTab(f.w, kCompany);
+
+  // The grid's company retagged by another clerk: the untag is refused.
+  auto* rated = test::find<QTableWidget>(f.w, QStringLiteral("grdRated"));
+  int row = -1;
+  for (int r = 0; r < rated->rowCount(); ++r)
+    if (rated->item(r, 1)->text() == tagged) row = r;
+  QVERIFY(row >= 0);
+  tags(*other, tagged, "2 ", "TELEPHONE");
+  rated->setCurrentCell(row, 1);
+  f.prompts.answer(forms::vbYes).answer(forms::vbOK);
+  test::click(f.button("cmdOption(2)"));
+  QCOMPARE(f.prompts.last().text, QStringLiteral("This record was changed by another user. Cancel to see the changes."));
+  QCOMPARE(tag(tagged), QStringLiteral("2 |TELEPHONE"));
+
+  // The company picked tagged by another clerk: the save is refused, the
+  // pick kept.
+  test::PickListSeen seen;
+  test::answerPickList(seen, test::PickAnswer::Select, payees.Rows()[1].value(1).toString());
+  test::click(f.button("cmdCompany"));
+  QCOMPARE(f.box("txtID")->text(), picked);
+  tags(*other, picked, "4 ", "LAUNDRY");
+  test::click(f.w->findChild<QRadioButton*>(QStringLiteral("Option1(2)")));
+  f.prompts.answer(forms::vbOK);
+  test::click(f.button("cmdSaveCompanyRated"));
+  QCOMPARE(f.prompts.last().text, QStringLiteral("This record was changed by another user. Cancel to see the changes."));
+  QCOMPARE(tag(picked), QStringLiteral("4 |LAUNDRY"));
+  QCOMPARE(f.box("txtID")->text(), picked);
   ORV_VERIFY_PROMPTS(f.prompts);
 }
 

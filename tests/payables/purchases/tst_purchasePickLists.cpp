@@ -1,3 +1,4 @@
+#include <QPointer>
 #include <QtTest>
 #include <QtWidgets>
 
@@ -50,6 +51,15 @@ struct PickFixture : test::PurchasesDemo {
     QApplication::setActiveWindow(w);
     (void)QTest::qWaitForWindowActive(w);
     return w;
+  }
+  // Receipt RR-1004 given a line of supplies, a classification without a
+  // purchase account at the laboratory.
+  void supplyWithoutPurchaseAccount() {
+    c().Execute(QStringLiteral("DELETE FROM tbinvclass_Link WHERE ClassID = 'SUP'"));
+    c().Execute(QStringLiteral("INSERT INTO INVENTORY.tbInvRRDetails (RecordNumber, LineNo, ItemID, Quantity, ListCost, "
+                               "Discount, VatRate, VAT, TotalNetCost) VALUES (1004, 3, 'SUP-001', ?, ?, 0, ?, ?, ?)"),
+                Params{Params::money(Currency(1)), Params::money(Currency(112)), Params::money(Currency(12)),
+                       Params::money(Currency(12)), Params::money(Currency(112))});
   }
   QWidget* deliveries() {
     auto& f = forms::instance<purchases::frmRRHeaderFA>();
@@ -200,11 +210,7 @@ class TestPurchasePickLists : public QObject {
   // wants an account before it saves.
   void selectedRowAndMissingAccount() {
     PickFixture f;
-    f.c().Execute(QStringLiteral("DELETE FROM tbinvclass_Link WHERE ClassID = 'SUP'"));
-    f.c().Execute(QStringLiteral("INSERT INTO INVENTORY.tbInvRRDetails (RecordNumber, LineNo, ItemID, Quantity, ListCost, "
-                                 "Discount, VatRate, VAT, TotalNetCost) VALUES (1004, 3, 'SUP-001', ?, ?, 0, ?, ?, ?)"),
-                  Params{Params::money(Currency(1)), Params::money(Currency(112)), Params::money(Currency(12)),
-                         Params::money(Currency(12)), Params::money(Currency(112))});
+    f.supplyWithoutPurchaseAccount();
     QWidget* w = f.receipts();
     pickList(w)->setCurrentItem(pickLine(w, "RR-1004"));
     int dialogs = 0;
@@ -233,6 +239,36 @@ class TestPurchasePickLists : public QObject {
     pickButton(w, "cmdPost");
     QCOMPARE(f.handed.size(), 2);
     QCOMPARE(f.prompts.messages().size(), 2);
+  }
+
+  // Another clerk links the pair while the set-up is open: its save is
+  // refused, the other clerk's account stays, and the dialog keeps the
+  // account typed until Cancel.
+  void missingAccountLinkedMeanwhile() {
+    PickFixture f;
+    f.supplyWithoutPurchaseAccount();
+    auto other = f.db.openAnother();
+    QWidget* w = f.receipts();
+    pickList(w)->setCurrentItem(pickLine(w, "RR-1004"));
+    QString kept;
+    test::whenModal([&](QWidget* d) {
+      other->Call(QStringLiteral("sp_Insert_InvClassLocation"),
+                  {QStringLiteral("LAB"), QStringLiteral("SUP"), QStringLiteral("1050"), QVariant(), QVariant(), QVariant()});
+      pickEnter(d, "txtPurchaseCode", QStringLiteral("1051"));
+      f.prompts.answer(forms::vbOK);
+      const QPointer<QWidget> dialog(d);
+      pickButton(d, "cmdSave");
+      if (!dialog || !dialog->isVisible()) return;
+      kept = test::find<QLineEdit>(dialog, QStringLiteral("txtPurchaseCode"))->text();
+      pickButton(dialog, "cmdCancel");
+    });
+    pickButton(w, "cmdPost");
+    QCOMPARE(f.prompts.messages(),
+             QStringList{QStringLiteral("This record was changed by another user. Cancel to see the changes.")});
+    QCOMPARE(kept, QStringLiteral("1051"));
+    QCOMPARE(f.c().Scalar(QStringLiteral("SELECT PurchaseCode FROM tbInvClassLocation_Link WHERE LocationID = 'LAB' "
+                                         "AND ItemClassificationID = 'SUP'")).toString(),
+             QStringLiteral("1050"));
   }
 
   // The deliveries: the supplier box looked up even when left empty; the

@@ -12,6 +12,11 @@ QString keptOr(Month& m, bool move, const QString& now, const QStringList& among
   return others.isEmpty() ? now : drawn(m, others);
 }
 
+// A record as its window opens it, before the clerk edits it.
+database::LoadedRecord opened(Month& m, const database::RecordPlace& place) {
+  return database::LoadedRecord::read(m.c(), {place});
+}
+
 QString accountName(Month& m, const QString& code) {
   return m.c().Scalar(QStringLiteral("SELECT Description FROM ACCTCODE WHERE Code = ?"), {code}).toString();
 }
@@ -23,6 +28,8 @@ QString accountName(Month& m, const QString& code) {
 // data shows linked there.
 hospital::RevenueLink revenueLinkOf(Month& m, const QString& code, const QString& item) {
   hospital::RevenueLink l{code, item, {}, {}, {}, {}, {}, {}};
+  // As the window loads it: what is stored is read before what is shown.
+  l.loaded = hospital::revenueLinksLoaded(m.c(), QString()).of({code, item});
   const db::Recordset r = m.c().OpenRecordset(QStringLiteral("SELECT COALESCE(ChargeInAcct, ''), COALESCE(ChargeOutAcct, ''), "
                                                              "COALESCE(CashAcct, ''), COALESCE(Dept, ''), "
                                                              "COALESCE(RFAmountPercent, 0), COALESCE(RFAmountFixed, 0) FROM "
@@ -58,7 +65,8 @@ void xrayItemLink(Month& m, bool move) {
   const QString item = kExams[m.between(0, 1)];
   hospital::RevenueLink l = revenueLinkOf(m, QStringLiteral("XR"), item);
   const hospital::RevenueLink code = revenueLinkOf(m, QStringLiteral("XR"), QString());
-  if (l.inpatient.isEmpty()) l = {QStringLiteral("XR"), item, code.inpatient, code.outpatient, code.cash, code.dept, {}, {}};
+  if (l.inpatient.isEmpty())
+    l = {QStringLiteral("XR"), item, code.inpatient, code.outpatient, code.cash, code.dept, {}, {}, l.loaded};
   l.inpatient = keptOr(m, move, l.inpatient, kXrayRevenue);
   l.outpatient = keptOr(m, move, l.outpatient, kXrayRevenue);
   m.step += revenueLinkText(l);
@@ -84,8 +92,10 @@ void revenueLinks(Month& m, bool moveOne) {
                                 kXrayRevenue);
   const QString item = kExams[m.between(0, 1)];
   m.step += QStringLiteral(" XR income %1, %2 income %1;").arg(income, item);
-  hospital::saveCodeIncome(m.c(), QStringLiteral("XR"), income);
-  hospital::saveItemIncome(m.c(), QStringLiteral("XR"), item, income);
+  hospital::saveCodeIncome(m.c(), QStringLiteral("XR"), income,
+                           hospital::codeIncomesLoaded(m.c(), QString()).of({QStringLiteral("XR")}));
+  hospital::saveItemIncome(m.c(), QStringLiteral("XR"), item, income,
+                           hospital::itemIncomesLoaded(m.c(), QString()).of({QStringLiteral("XR"), item}));
   // The upload's incomplete list: a code without an account linked there.
   const QString missing = m.chance(50) ? QStringLiteral("VC") : QStringLiteral("PT");
   m.step += QStringLiteral(" %1's missing accounts 4590").arg(missing);
@@ -112,6 +122,7 @@ void payrollCodeLink(Month& m, bool move) {
   if (r.Eof()) return;
   hospital::PayrollCodeLink l;
   l.code = code;
+  l.loaded = hospital::payrollCodeLinks(m.c(), QString()).of({code});
   l.description = r.Text(0);
   l.rule = r.Int(2);
   l.department = r.Text(3).trimmed();
@@ -131,8 +142,9 @@ void payrollDepartmentLink(Month& m, bool move) {
   const QString center = keptOr(m, move, r.Text(1).trimmed(), kCostCenters);
   m.step += QStringLiteral(" payroll department %1 on %2;").arg(dept, center);
   hospital::saveDepartmentLinks(
-      m.c(), {{dept, r.Text(0),
-               center, m.c().Scalar(QStringLiteral("SELECT Description FROM CSTCTR WHERE CstCtr = ?"), {center}).toString()}});
+      m.c(), {{dept, r.Text(0), center,
+               m.c().Scalar(QStringLiteral("SELECT Description FROM CSTCTR WHERE CstCtr = ?"), {center}).toString(),
+               hospital::departmentLinksLoaded(m.c(), QString()).of({dept})}});
 }
 
 void payableName(Month& m) {
@@ -148,7 +160,9 @@ void payableName(Month& m) {
   renamed.description = renamed.description.endsWith(mark) ? renamed.description.chopped(mark.size())
                                                            : renamed.description + mark;
   m.step += QStringLiteral(" payable name %1 \"%2\";").arg(renamed.code, renamed.description);
-  hospital::savePayableNames(m.c(), hospital::payableNameChanges(loaded, now));
+  hospital::PayableNameChanges changes = hospital::payableNameChanges(loaded, now);
+  changes.loaded = hospital::payableNamesLoaded(m.c(), QString());
+  hospital::savePayableNames(m.c(), changes);
 }
 
 // The other code links of the hospital: a business class's, a company's
@@ -161,7 +175,8 @@ void businessClassLink(Month& m, bool move) {
   if (!k) return;
   const QString account = keptOr(m, move || k->at(2).toString().trimmed().isEmpty(), k->at(2).toString().trimmed(), kReceivables);
   m.step += QStringLiteral(" business class %1 on %2;").arg(k->at(0).toString().trimmed(), account);
-  hospital::saveBusinessClassLink(m.c(), k->at(0).toString().trimmed(), k->at(1).toString(), account);
+  hospital::saveBusinessClassLink(m.c(), k->at(0).toString().trimmed(), k->at(1).toString(), account,
+                                  opened(m, hospital::businessClassLinkRecord(k->at(0).toString())));
 }
 
 void arCodeLink(Month& m, bool move) {
@@ -172,7 +187,7 @@ void arCodeLink(Month& m, bool move) {
                                 keptOr(m, move, k->at(2).toString().trimmed(), kReceivables),
                                 k->at(3).toString().trimmed(), k->at(4).toString().trimmed()};
   m.step += QStringLiteral(" AR code %1 debit %2;").arg(e.code, e.debit);
-  hospital::saveARCode(m.c(), e, false);
+  hospital::saveARCode(m.c(), e, false, opened(m, hospital::arCodeRecord(e.code)));
 }
 
 void companyLink(Month& m, bool move) {
@@ -184,7 +199,7 @@ void companyLink(Month& m, bool move) {
                           .trimmed();
   const QString account = keptOr(m, move || now.isEmpty(), now, kReceivables);
   m.step += QStringLiteral(" company %1 on %2;").arg(company, account);
-  hospital::saveCompanyReceivable(m.c(), company, account);
+  hospital::saveCompanyReceivable(m.c(), company, account, opened(m, hospital::companyReceivableRecord(company)));
 }
 
 void hospitalCodeLinks(Month& m, bool moveOne) {
@@ -201,7 +216,7 @@ void hospitalCodeLinks(Month& m, bool moveOne) {
       m.c().Scalar(QStringLiteral("SELECT COALESCE(GLCode, '') FROM CardLink WHERE CardID = ?"), {card}).toString().trimmed(),
       kReceivables);
   m.step += QStringLiteral(" card %1 on %2;").arg(card, cardAccount);
-  hospital::saveCardLink(m.c(), card, cardAccount);
+  hospital::saveCardLink(m.c(), card, cardAccount, opened(m, hospital::cardLinkRecord(card)));
   const QString suffix = drawn(m, {QStringLiteral("L"), QStringLiteral("X"), QStringLiteral("N2"), QStringLiteral("N3")});
   const QString center = keptOr(m, moved == 6,
                                 m.c().Scalar(QStringLiteral("SELECT CstCtr FROM BUILD_FILE.tbCoChargeSlipSuffix WHERE "
@@ -211,11 +226,12 @@ void hospitalCodeLinks(Month& m, bool moveOne) {
                                     .trimmed(),
                                 kCostCenters);
   m.step += QStringLiteral(" suffix %1 on %2;").arg(suffix, center);
-  hospital::saveSuffixCostCenter(m.c(), suffix, center);
+  hospital::saveSuffixCostCenter(m.c(), suffix, center, opened(m, hospital::suffixCostCenterRecord(suffix)));
   const auto fund = m.oneOf(QStringLiteral("SELECT Code, Description FROM PC_FundCodes WHERE Code IN ('1', '2', '9') ORDER BY Code"));
   if (!fund) return;
   m.step += QStringLiteral(" petty-cash fund %1 on 2030").arg(fund->at(0).toString().trimmed());
-  hospital::savePettyCashFund(m.c(), {fund->at(0).toString().trimmed(), fund->at(1).toString(), QStringLiteral("2030")});
+  hospital::savePettyCashFund(m.c(), {fund->at(0).toString().trimmed(), fund->at(1).toString(), QStringLiteral("2030")},
+                              opened(m, hospital::pettyCashFundRecord(fund->at(0).toString())));
 }
 
 void hospitalCodeLinksGoneOver(Month& m) {

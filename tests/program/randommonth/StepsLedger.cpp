@@ -21,7 +21,8 @@ void runYearStepsDue(Month& m) {
   m.step += QStringLiteral("; the steps due run again: ") + done.join(QStringLiteral(", "));
 }
 
-void saveBalances(Month& m, const QString& init, const QVariantList& initArgs, const QString& insert,
+void saveBalances(Month& m, const database::LoadedRecord& loaded, const QString& init, const QVariantList& initArgs,
+                  const QString& insert,
                   const std::function<QVariantList(const BalanceLine&)>& args,
                   const std::function<database::BalanceTotals(db::Connection&)>& stored, const QList<BalanceLine>& set) {
   QList<books::journal::begbal::BalanceLine> lines;
@@ -29,7 +30,7 @@ void saveBalances(Month& m, const QString& init, const QVariantList& initArgs, c
     if (!set[i].amounts.debit.isZero() || !set[i].amounts.credit.isZero()) lines << std::pair{qint16(i), set[i].amounts};
   try {
     books::journal::begbal::saveBalanceSet(
-        m.c(), {init, initArgs, insert, [&](qint16 row, const database::BalanceTotals&) { return args(set[row]); }, stored},
+        m.c(), {loaded, init, initArgs, insert, [&](qint16 row, const database::BalanceTotals&) { return args(set[row]); }, stored},
         lines);
   } catch (const books::journal::begbal::BalanceRefusal& r) {
     throw Refused{r.text};
@@ -63,6 +64,7 @@ void yearBeginningBalances(Month& m) {
   if (kept.isEmpty()) return;
   const QString year = m.chance(80) ? kept : QString::number(kept.toInt() + (m.chance(50) ? 1 : -1));
   QList<BalanceLine> set;
+  const auto loaded = database::LoadedRecord::read(m.c(), {database::begBalanceYearRecord(year)});
   for (auto r = m.c().Call(QStringLiteral("sp_Load_BegBalance"), {year, QString()}); !r.Eof(); r.MoveNext())
     set << BalanceLine{r.Text(QStringLiteral("Code")).trimmed(), QString(),
                        {r.Money(QStringLiteral("Debit")), r.Money(QStringLiteral("Credit"))}};
@@ -70,7 +72,7 @@ void yearBeginningBalances(Month& m) {
                                        {kSheetCredits[m.between(0, 2)], QString(), {}});
   m.is(QStringLiteral("beginning balances of %1 entered again: %2").arg(year, what));
   saveBalances(
-      m, QStringLiteral("sp_Init_BegBalance"), {year, QString()}, QStringLiteral("sp_Insert_BegBalance"),
+      m, loaded, QStringLiteral("sp_Init_BegBalance"), {year, QString()}, QStringLiteral("sp_Insert_BegBalance"),
       [&](const BalanceLine& l) {
         return QVariantList{year, l.account, QVariant::fromValue(l.amounts.debit), QVariant::fromValue(l.amounts.credit), QString()};
       },
@@ -92,6 +94,7 @@ void monthBeginningBalances(Month& m) {
                                       : m.period();
   const QString book = QStringList{"JV", "JV", "AP", "CD", "CR", "AR"}[m.between(0, 5)];
   QList<BalanceLine> set;
+  const auto loaded = database::LoadedRecord::read(m.c(), {database::begBalancePeriodRecord(book, period)});
   for (auto r = m.c().Call(QStringLiteral("sp_Load_BegBalDT"), {book, period}); !r.Eof(); r.MoveNext())
     set << BalanceLine{r.Text(QStringLiteral("AccountCode")).trimmed(), r.Text(QStringLiteral("Dept")).trimmed(),
                        {r.Money(QStringLiteral("Debit")), r.Money(QStringLiteral("Credit"))}};
@@ -101,7 +104,7 @@ void monthBeginningBalances(Month& m) {
   const QString what = correctBalances(m, set, debit, {kSheetCredits[m.between(0, 2)], QString(), {}});
   m.is(QStringLiteral("beginning balances of the %1 book for %2 entered: %3").arg(book, period, what));
   saveBalances(
-      m, QStringLiteral("sp_Init_BegBalDT"), {book, period}, QStringLiteral("sp_Insert_BegBalDT"),
+      m, loaded, QStringLiteral("sp_Init_BegBalDT"), {book, period}, QStringLiteral("sp_Insert_BegBalDT"),
       [&](const BalanceLine& l) {
         return QVariantList{book, period, l.account, l.dept, QVariant::fromValue(l.amounts.debit),
                             QVariant::fromValue(l.amounts.credit)};

@@ -274,6 +274,7 @@ void accountSaved(Month& m) {
     if (!a) return;
     e.isNew = false;
     e.code = a->at(0).toString().trimmed();
+    e.loaded = database::LoadedRecord::read(m.c(), {masters::accountRecord(e.code)});
     const QString was = a->at(1).toString().trimmed();
     e.description = was.endsWith(QLatin1String(" (Hospital)")) ? was.chopped(11) : was + QStringLiteral(" (Hospital)");
     e.budget = a->at(2).toString();
@@ -301,6 +302,7 @@ void groupSaved(Month& m) {
     if (!g) return;
     e.isNew = false;
     e.code = g->at(0).toString().trimmed();
+    e.loaded = database::LoadedRecord::read(m.c(), {masters::glGroupRecord(e.code)});
     const QString was = g->at(1).toString().trimmed();
     e.description = was.endsWith(QLatin1String(" - HOSPITAL")) ? was.chopped(11) : was + QStringLiteral(" - HOSPITAL");
     e.mainGroup = g->at(2).toString().trimmed();

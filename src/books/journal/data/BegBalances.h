@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 
+#include "database/LoadedRecord.h"
 #include "platform/db/Connection.h"
 #include "platform/runtime/Currency.h"
 
@@ -29,6 +30,11 @@ QString firstYearKept(db::Connection& c);
 
 // Holds the monthly set of one book and period likewise.
 void lockBegBalancePeriod(db::Connection& c, const QString& book, const QString& period);
+
+// The lines of a set as a window loads them, what its save compares: the
+// entered lines of a year, and one book's lines of a month.
+RecordPlace begBalanceYearRecord(const QString& year);
+RecordPlace begBalancePeriodRecord(const QString& book, const QString& period);
 
 struct BalanceTotals {
   Currency debit;

@@ -252,6 +252,18 @@ void lockBegBalancePeriod(Connection& c, const QString& book, const QString& per
   lockSet(c, QStringLiteral("orvanta.begbaldt.") + book.trimmed().toUpper(), period.trimmed());
 }
 
+RecordPlace begBalanceYearRecord(const QString& year) {
+  return {QStringLiteral("BegBalance"), {QStringLiteral("Year"), QStringLiteral("Code")}, {year.trimmed(), kEntered},
+          {QStringLiteral("Acct"), QStringLiteral("Debit"), QStringLiteral("Credit")}};
+}
+
+RecordPlace begBalancePeriodRecord(const QString& book, const QString& period) {
+  return {QStringLiteral("BEGBALDT"),
+          {QStringLiteral("Period"), QStringLiteral("BatchType")},
+          {period.trimmed(), book.trimmed().toUpper()},
+          {QStringLiteral("Acct"), QStringLiteral("Dept"), QStringLiteral("Debit"), QStringLiteral("Credit")}};
+}
+
 BalanceTotals storedYearTotals(Connection& c, const QString& year) {
   return totals(c, QStringLiteral("BegBalance"), QStringLiteral("Year = ? AND Code = ?"), Params{year.trimmed(), kEntered});
 }

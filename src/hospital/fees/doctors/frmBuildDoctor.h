@@ -15,6 +15,8 @@ class frmBuildDoctor : public ui::LinkSetupForm {
   void buildLinkControls(QWidget* window, QFormLayout* rows) override;
   QList<LinkRow> LinkRows() override;
   void NewCodeLeft(bool& cancel) override;
+  // The link's change counter, which SaveLink's procedure compares.
+  Compared RecordOf(const QString&) const override { return Compared::byRowVersion(); }
   qint64 SaveLink(qint64 rowVersion) override;
 
  private:

@@ -98,7 +98,7 @@ qint64 frmBuildCompanyClass::SaveLink(qint64) {
   return 0;
 }
 
-QList<database::RecordPlace> frmBuildCompanyClass::RecordOf(const QString& code) const {
+ui::SetupTabForm::Compared frmBuildCompanyClass::RecordOf(const QString& code) const {
   return {businessClassLinkRecord(code)};
 }
 
@@ -139,7 +139,7 @@ qint64 frmBuildCompanyAR::SaveLink(qint64) {
   return 0;
 }
 
-QList<database::RecordPlace> frmBuildCompanyAR::RecordOf(const QString& code) const {
+ui::SetupTabForm::Compared frmBuildCompanyAR::RecordOf(const QString& code) const {
   return {companyReceivableRecord(code)};
 }
 
@@ -203,7 +203,7 @@ qint64 frmBuildAR::SaveLink(qint64) {
   return 0;
 }
 
-QList<database::RecordPlace> frmBuildAR::RecordOf(const QString& code) const { return {arCodeRecord(code)}; }
+ui::SetupTabForm::Compared frmBuildAR::RecordOf(const QString& code) const { return {arCodeRecord(code)}; }
 
 bool frmBuildAR::CodeExists(const QString& code) {
   return codeLinkRowExists(QStringLiteral("BUILD_FILE.tbCoARCode"), QStringLiteral("ARCode"), code);
@@ -251,7 +251,7 @@ qint64 frmBuildCard::SaveLink(qint64) {
   return 0;
 }
 
-QList<database::RecordPlace> frmBuildCard::RecordOf(const QString& code) const { return {cardLinkRecord(code)}; }
+ui::SetupTabForm::Compared frmBuildCard::RecordOf(const QString& code) const { return {cardLinkRecord(code)}; }
 
 // The account as stored now (the list may have been filled before another
 // user's save).
@@ -315,7 +315,7 @@ qint64 frmBuildChargeSlip::SaveLink(qint64) {
   return 0;
 }
 
-QList<database::RecordPlace> frmBuildChargeSlip::RecordOf(const QString& code) const {
+ui::SetupTabForm::Compared frmBuildChargeSlip::RecordOf(const QString& code) const {
   return {suffixCostCenterRecord(code)};
 }
 

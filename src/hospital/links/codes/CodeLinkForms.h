@@ -27,7 +27,7 @@ class frmBuildCompanyClass : public ui::LinkSetupForm {
   QList<LinkRow> LinkRows() override;
   void LinkLoaded(const QStringList& texts) override;
   qint64 SaveLink(qint64 rowVersion) override;
-  QList<database::RecordPlace> RecordOf(const QString& code) const override;
+  Compared RecordOf(const QString& code) const override;
   bool CodeExists(const QString& code) override;
 
  private:
@@ -43,7 +43,7 @@ class frmBuildCompanyAR : public ui::LinkSetupForm {
   QList<LinkRow> LinkRows() override;
   void LinkLoaded(const QStringList& texts) override;
   qint64 SaveLink(qint64 rowVersion) override;
-  QList<database::RecordPlace> RecordOf(const QString& code) const override;
+  Compared RecordOf(const QString& code) const override;
   bool CodeExists(const QString& code) override;
 
  private:
@@ -59,7 +59,7 @@ class frmBuildAR : public ui::LinkSetupForm {
   QList<LinkRow> LinkRows() override;
   void LinkLoaded(const QStringList& texts) override;
   qint64 SaveLink(qint64 rowVersion) override;
-  QList<database::RecordPlace> RecordOf(const QString& code) const override;
+  Compared RecordOf(const QString& code) const override;
   bool CodeExists(const QString& code) override;
 
  private:
@@ -77,7 +77,7 @@ class frmBuildCard : public ui::LinkSetupForm {
   void buildLinkControls(QWidget* window, QFormLayout* rows) override;
   QList<LinkRow> LinkRows() override;
   qint64 SaveLink(qint64 rowVersion) override;
-  QList<database::RecordPlace> RecordOf(const QString& code) const override;
+  Compared RecordOf(const QString& code) const override;
   void LinkLoaded(const QStringList& texts) override;
 
  private:
@@ -94,7 +94,7 @@ class frmBuildChargeSlip : public ui::LinkSetupForm {
   QList<LinkRow> LinkRows() override;
   void LinkLoaded(const QStringList& texts) override;
   qint64 SaveLink(qint64 rowVersion) override;
-  QList<database::RecordPlace> RecordOf(const QString& code) const override;
+  Compared RecordOf(const QString& code) const override;
 
  private:
   LinkField* center_ = nullptr;

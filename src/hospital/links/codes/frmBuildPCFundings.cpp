@@ -184,7 +184,7 @@ void frmBuildPCFundings::Command1_Click() {
     const bool adding = ui_.Command1->text() == QLatin1String("Save");
     const QString saved = savePettyCashFund(
         db::DBConnection(), {adding ? QString() : shown, ui_.txtDesc->text().trimmed(), accountTag_.trimmed()},
-        adding ? database::LoadedRecord() : loaded_);
+        adding ? database::LoadedRecord::newRecord() : loaded_);
     if (adding && saved != shown)
       forms::MsgBox(QStringLiteral("Saved as fund %1.").arg(saved), forms::vbInformation);
   }

@@ -14,6 +14,8 @@ class CategoryLinkForm : public ui::LinkSetupForm {
  protected:
   void buildLinkControls(QWidget* window, QFormLayout* rows) override;
   QList<LinkRow> LinkRows() override;
+  // The link's change counter, which SaveLink's procedure compares.
+  Compared RecordOf(const QString&) const override { return Compared::byRowVersion(); }
   qint64 SaveLink(qint64 rowVersion) override;
 
  private:

@@ -14,6 +14,8 @@ class frmBuildInvClass : public ui::LinkSetupForm {
   void buildLinkControls(QWidget* window, QFormLayout* rows) override;
   QList<LinkRow> LinkRows() override;
   void LinkLoaded(const QStringList& texts) override;
+  // The link's change counter, which SaveLink's procedure compares.
+  Compared RecordOf(const QString&) const override { return Compared::byRowVersion(); }
   qint64 SaveLink(qint64 rowVersion) override;
 
  private:

@@ -22,6 +22,8 @@ class frmBuildInvClassMatrix : public ui::LinkSetupForm {
   bool CheckLink() override;
   void NewCodeLeft(bool& cancel) override;
   QString LinkTitle(LinkKind kind, const QString& code) override;
+  // The link's change counter, which SaveLink's procedure compares.
+  Compared RecordOf(const QString&) const override { return Compared::byRowVersion(); }
   qint64 SaveLink(qint64 rowVersion) override;
   void TabShown(int index) override;
   void Delete_Routine() override;

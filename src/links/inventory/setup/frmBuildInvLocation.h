@@ -17,6 +17,8 @@ class frmBuildInvLocation : public ui::LinkSetupForm {
   QList<LinkRow> LinkRows() override;
   void LinkLoaded(const QStringList& texts) override;
   QString LinkTitle(LinkKind kind, const QString& code) override;
+  // The link's change counter, which SaveLink's procedure compares.
+  Compared RecordOf(const QString&) const override { return Compared::byRowVersion(); }
   qint64 SaveLink(qint64 rowVersion) override;
 
  private:

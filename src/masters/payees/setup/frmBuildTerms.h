@@ -17,6 +17,8 @@ class frmBuildTerms : public ui::SetupTabForm {
  protected:
   void buildEditControls(QWidget* window, QFormLayout* rows) override;
   QList<ListRow> ListRows() override;
+  // The record's change counter, which its procedure compares.
+  Compared RecordOf(const QString&) const override { return Compared::byRowVersion(); }
   bool LoadFile(const QString& code) override;
   void ClearFields() override;
   bool CheckFields() override;

@@ -67,6 +67,12 @@ void frmSetInvClassPurchase::Form_Load() {
   ui_.txtLocation->setText(Location);
   ui_.txtClassificationID->setText(ItemClassificationID);
   ui_.txtClassification->setText(ItemClassificationName);
+  // The link's change counter as the dialog opens (0: none yet): the save
+  // sends it, and a link another user saved meanwhile is refused.
+  const db::Recordset rs = app::DBConnection().OpenRecordset(
+      QStringLiteral("SELECT RowVersion FROM tbInvClassLocation_Link WHERE LocationID = ? AND ItemClassificationID = ?"),
+      db::Params{LocationID.trimmed(), ItemClassificationID.trimmed()});
+  loadedVersion_ = rs.Eof() ? 0 : rs.Int(QStringLiteral("RowVersion"));
 }
 
 // An account typed is looked up (one match, the pick list, or "not
@@ -100,7 +106,7 @@ void frmSetInvClassPurchase::cmdSave_Click() {
     return;
   }
   app::DBConnection().Call(QStringLiteral("sp_Insert_InvClassLocation"),
-                           {LocationID, ItemClassificationID, code, QVariant(), QVariant()});
+                           {LocationID, ItemClassificationID, code, QVariant(), QVariant(), QVariant(), loadedVersion_});
   forms::MsgBox(QStringLiteral("Inventory Class successfully linked."), forms::vbInformation);
   Unload();
 }

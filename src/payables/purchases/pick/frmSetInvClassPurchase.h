@@ -14,7 +14,8 @@ namespace orv::purchases {
 
 // "Set-up": the purchase account of one location and item classification.
 // "&Save" records it (sp_Insert_InvClassLocation) once an account of the
-// chart is entered; "&Cancel" leaves the pair without one.
+// chart is entered, unless another user saved the pair's link since the
+// dialog opened; "&Cancel" leaves the pair without one.
 class frmSetInvClassPurchase : public forms::Form {
  public:
   frmSetInvClassPurchase() : Form(QStringLiteral("frmSetInvClassPurchase")) {}
@@ -43,6 +44,7 @@ class frmSetInvClassPurchase : public forms::Form {
   } ui_;
   forms::FocusValidation* validation_ = nullptr;
   QString validated_;  // the account the box holds once looked up
+  qint64 loadedVersion_ = 0;  // the link's change counter as the dialog opened
 };
 
 }  // namespace orv::purchases

@@ -246,6 +246,7 @@ void TestEditors::accountChangedMeanwhile() {
     theirs.description = QStringLiteral("Petty Cash Fund - Main");
     theirs.group = QStringLiteral("COH");
     theirs.subsidiary = QStringLiteral("0");
+    theirs.loaded = database::LoadedRecord::read(*other, {masters::accountRecord(QStringLiteral("1015"))});
     QCOMPARE(int(masters::saveAccount(*other, theirs)), int(masters::ChartSaveOutcome::Saved));
     in<QComboBox>(w, "cboSubsidiary")->setCurrentIndex(1);
     clickIn(w, "cmdOpt_0");
