@@ -743,7 +743,9 @@ class TestUploadReceivables : public QObject {
         t.paid("NR-C7", closedDay, "1000.00", "C007");
         t.post(4, closedDay);
         t.closeMonthOf(t.start);
-        hospital::saveCompanyReceivable(f.c(), QStringLiteral("C007"), QStringLiteral("1036"));
+        hospital::saveCompanyReceivable(
+            f.c(), QStringLiteral("C007"), QStringLiteral("1036"),
+            database::LoadedRecord::read(f.c(), {hospital::companyReceivableRecord(QStringLiteral("C007"))}));
         t.discharged("9001", open.addDays(4));
         t.bill("9001", 1, "C007", "1000.00");
         t.bill("9001", 2, "", "1500.00");
