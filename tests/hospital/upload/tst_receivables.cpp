@@ -84,7 +84,12 @@ struct Receivables {
     f.c().Execute(QStringLiteral("UPDATE BILLING.tbCashReceipt SET Status = 'C', CancelDate = ? WHERE ORNo = ?"),
                   {QDateTime(when, QTime(9, 0)), no});
   }
-  void post(int kind, const QDate& when) { QVERIFY(!f.post(kind, true, when).batch.isEmpty()); }
+  void post(int kind, const QDate& when) {
+    QString batch;
+    const QString refused = UploadFixture::refusal([&] { batch = f.post(kind, true, when).batch; });
+    QVERIFY2(refused.isEmpty(), qPrintable(refused));
+    QVERIFY(!batch.isEmpty());
+  }
   // Account 1036, a second discharge account.
   void newDischargeAccount() {
     f.c().Execute(QStringLiteral("INSERT INTO ACCTCODE (Code, Description, GLGroup, Mast_Dept, Type, Subsidiary) "
