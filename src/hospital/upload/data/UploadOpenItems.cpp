@@ -377,12 +377,14 @@ void placeOpenItemsOfLiveBatches(Connection& c) {
                                        r.Money(4).format(QStringLiteral("#,##0.00")));
   };
   // The daily charges: each marked slip's lines of the batch's day, on the
-  // discharge account where the admission was discharged before that day,
-  // else on the closing account, where the batch has a line on it.
+  // discharge account where the admission was discharged before that day
+  // and the batch has a line there, else on the closing account, where the
+  // batch has a line on it (a day booked before the hospital set the
+  // discharge back kept them there).
   place(QStringLiteral("AR"),
-        QStringLiteral("SELECT h.Batch, CASE WHEN %2 < h.BatchDate THEN 'AFTER' ELSE 'CHARGE' END AS Item, "
+        QStringLiteral("SELECT h.Batch, CASE WHEN %2 < h.BatchDate AND %3 THEN 'AFTER' ELSE 'CHARGE' END AS Item, "
                        "COALESCE(t.IDNum, '') AS IDNum, '' AS RefNum, '' AS AccountNum, "
-                       "CASE WHEN %2 < h.BatchDate THEN CASE WHEN %3 THEN CAST(? AS TEXT) END WHEN %4 THEN "
+                       "CASE WHEN %2 < h.BatchDate AND %3 THEN CAST(? AS TEXT) WHEN %4 THEN "
                        "CAST(? AS TEXT) END AS Acct, %1 AS Amount FROM AR h JOIN tbAcctgLink l ON l.BookCode = 'AR' "
                        "AND l.BATCHNO = h.Batch JOIN BILLING.tbCharges t ON t.ChargeSlip = l.RefNum AND %5 = "
                        "h.BatchDate LEFT JOIN BILLING.tbPatient p ON p.IDNum = t.IDNum WHERE h.BatchType IN ('1', "
@@ -390,7 +392,7 @@ void placeOpenItemsOfLiveBatches(Connection& c) {
             .arg(chargeLineCentavosSql(), dayOf(QStringLiteral("p.DcrDate")),
                  onBatch("ARDT", QStringLiteral("CAST(? AS TEXT)")), onBatch("ARDT", QStringLiteral("CAST(? AS TEXT)")),
                  dayOf(QStringLiteral("t.ChargeDate"))),
-        Params{discharge, discharge, ar, ar}, QStringLiteral("the charges"));
+        Params{discharge, discharge, discharge, ar, ar}, QStringLiteral("the charges"));
   // The discharges: each marked admission's charges up to the discharge
   // day off the closing account, where the batch credits it (what it moved
   // back of the patient's payments before the day is not placed: nothing
