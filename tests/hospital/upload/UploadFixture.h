@@ -57,6 +57,18 @@ struct UploadFixture {
     app::UserAccess.reset();
   }
   db::Connection& c() { return db.conn(); }
+  // The days' charges booked, as a discharge takes off the closing account
+  // only what the books hold: the demo's codes without links linked first
+  // ("VC", "PT"'s out-patient account).
+  void bookCharges(const QList<QDate>& days) {
+    c().Execute(QStringLiteral("INSERT INTO RevenueCode (RevenueID, ItemID, ChargeInAcct, ChargeOutAcct, CashAcct, "
+                               "Dept) SELECT 'VC', '', '4040', '4040', '4040', 'RAD' WHERE NOT EXISTS (SELECT 1 FROM "
+                               "RevenueCode WHERE RevenueID = 'VC' AND ItemID = '')"));
+    c().Execute(QStringLiteral("UPDATE RevenueCode SET ChargeOutAcct = '4590' WHERE RevenueID = 'PT' AND ItemID = '' "
+                               "AND COALESCE(ChargeOutAcct, '') = ''"));
+    for (const QDate& on : days)
+      if (!hospital::upload::isPosted(c(), 1, on)) post(1, true, on);
+  }
   QString d() const { return dates::isoDate(day); }
 
   // A charge line of the day (net amount as text, "333.33"; a null text

@@ -138,6 +138,7 @@ class TestUploadDemoDays : public QObject {
   // deposit, each posted.
   void otherKindsDays() {
     UploadFixture f;
+    f.bookCharges({demoDay(2)});
     f.extract(2, demoDay(2));
     QCOMPARE(f.one("SELECT CAST(SUM(Debit) - SUM(Credit) AS BIGINT) FROM tbUploadData WHERE UploadKind = '2'"),
              QString("-5000000"));

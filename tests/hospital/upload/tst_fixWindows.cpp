@@ -79,6 +79,7 @@ class TestUploadFixWindows : public QObject {
                                    "VALUES (?, 1, '', '', 400000)"),
                     {QString::fromLatin1(id)});
     }
+    f.bookCharges({f.day});
     QStringList inWindow, before;
     bool stayed = false;
     f.prompts.answer(forms::vbOK).answer(forms::vbOK).answer(forms::vbOK);

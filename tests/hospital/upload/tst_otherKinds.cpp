@@ -68,6 +68,7 @@ class TestUploadOtherKinds : public QObject {
     bill(f, "9001", 2, "SD", "", "100.00");
     bill(f, "9001", 3, "", "", "300.00");
     bill(f, "OPD-9", 1, "", "C2", "500.00");  // class link; 300.00 short
+    f.bookCharges({f.day.addDays(-2), f.day});
     f.extract(2);
     QCOMPARE(lines(f, "2"), (QStringList{"1030||0|10000000", "1033||6000000|0", "5910|BILL|1000000|0",
                                          "1031||3000000|0", "1030||0|8000000", "1032||5000000|0"}));

@@ -207,6 +207,7 @@ class TestUploadRaces : public QObject {
                                  "('9101', 'REYES', 'ANA', ?)"),
                   {QDateTime(f.day, QTime(9, 0))});
     f.charge("CS-R", 1, "9101", "LB", "", "400.00");
+    f.bookCharges({f.day});
     // Two lines of the patient's own share: the recompute keeps the first
     // (at 400.00) and drops the second, in two statements.
     f.c().Execute(QStringLiteral("INSERT INTO BILLING.tbPatientBill (IDNum, LineNo, ARCode, AccountNum, Amount) "

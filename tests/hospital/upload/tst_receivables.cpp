@@ -49,6 +49,11 @@ enum class Change {
   DischargeAccountChangedThenChargesBookedAgain,
   ReceiptRenumberedThenItsDischargeBookedAgain,
   CollectionDeletedFromItsBookAfterTheCancel,
+  DischargeSetBackThenAnotherPatientsLaterCharge,
+  DischargeSetBackThenItsOwnLaterChargeChanged,
+  LateChargeInAClosedMonth,
+  DischargeMovedToALaterDay,
+  CompanyRelinkedBeforeTheUpgrade,
 };
 
 // What the hospital changes once a month is closed (closedMonth below).
@@ -92,12 +97,22 @@ struct Receivables {
     f.c().Execute(QStringLiteral("UPDATE BILLING.tbCashReceipt SET Status = 'C', CancelDate = ? WHERE ORNo = ?"),
                   {QDateTime(when, QTime(9, 0)), no});
   }
-  void post(int kind, const QDate& when) { QVERIFY(!f.post(kind, true, when).batch.isEmpty()); }
+  void post(int kind, const QDate& when) {
+    QString batch;
+    const QString refused = UploadFixture::refusal([&] { batch = f.post(kind, true, when).batch; });
+    QVERIFY2(refused.isEmpty(), qPrintable(refused));
+    QVERIFY(!batch.isEmpty());
+  }
   // Account 1036, a second discharge account.
   void newDischargeAccount() {
     f.c().Execute(QStringLiteral("INSERT INTO ACCTCODE (Code, Description, GLGroup, Mast_Dept, Type, Subsidiary) "
                                  "SELECT '1036', 'Accounts Receivable - Discharged', GLGroup, Mast_Dept, Type, "
                                  "Subsidiary FROM ACCTCODE WHERE Code = '1031'"));
+  }
+  void admitted(const QString& patient) {
+    f.c().Execute(QStringLiteral("INSERT INTO BILLING.tbPatient (IDNum, LastName, FirstName, PatientType) VALUES "
+                                 "(?, 'REYES', 'ANA', 'I')"),
+                  {patient});
   }
   void recompute() { f.c().Call(QStringLiteral("BILLING..sp_VUNO_RecomputeInPatient"), {QStringLiteral("9001")}); }
   QString liveBatch(int kind, const QDate& when) {
@@ -114,6 +129,15 @@ struct Receivables {
     post(1, on(0));
     post(2, on(2));
   }
+  // The patient charged on the day and discharged on the third, the
+  // patient billed the charges; the day and the discharge booked.
+  void patientDischarged(const QString& charges) {
+    f.charge("CS1", 1, "9001", "RB", "", charges, on(0));
+    discharged("9001", on(2));
+    bill("9001", 1, "", charges);
+    post(1, on(0));
+    post(2, on(2));
+  }
   // The patient charged on the day, on the discharge day (the third) and
   // discharged then, billed the charges; both days and the discharge
   // booked.
@@ -125,6 +149,21 @@ struct Receivables {
     post(1, on(0));
     post(1, on(2));
     post(2, on(2));
+  }
+
+  // The patient charged 1,000.00 on the day (the 20th) and 500.00 on the
+  // 25th, both booked, then discharged on the 23rd with a bill of 1,500.00
+  // (the recompute keeps it), booked.
+  void dischargedBeforeABookedDay() {
+    f.charge("CS1", 1, "9001", "RB", "", "1000.00", on(0));
+    f.charge("CS2", 1, "9001", "RB", "", "500.00", on(5));
+    post(1, on(0));
+    post(1, on(5));
+    discharged("9001", on(3));
+    bill("9001", 1, "", "1500.00");
+    recompute();
+    QCOMPARE(f.one("SELECT Amount FROM BILLING.tbPatientBill WHERE IDNum = '9001'"), QString("15000000"));
+    post(2, on(3));
   }
 
   // The patient charged 1,000.00 on the day, paid 300.00 on account on the
@@ -172,7 +211,9 @@ struct Receivables {
   // Patients" of each month alone (from the start in its first) against the
   // receivables' movement of that month. The first that differs, "" when
   // none.
-  QString checkMonths(const QList<QStringList>& owed) {
+  // `printed` false leaves "A/R Patients" out: it prints the hospital's
+  // charges, also one the books could not take (dated in a closed month).
+  QString checkMonths(const QList<QStringList>& owed, bool printed = true) {
     QDate first = start;
     for (int i = 0; i < owed.size(); ++i) {
       const QDate last = QDate(first.year(), first.month(), first.daysInMonth());
@@ -180,14 +221,18 @@ struct Receivables {
       const QStringList books = moved(start, last);
       if (books != owed[i])
         return QStringLiteral("%1's end: books %2, owed %3").arg(month, books.join(u' '), owed[i].join(u' '));
-      qint64 printed = 0;
+      if (!printed) {
+        first = last.addDays(1);
+        continue;
+      }
+      qint64 report = 0;
       for (auto r = f.c().Call(QStringLiteral("sp_Report_ARPatients"), {dates::isoDate(first), dates::isoDate(last)});
            !r.Eof(); r.MoveNext())
-        printed += r.Money(QStringLiteral("Balance")).raw();
+        report += r.Money(QStringLiteral("Balance")).raw();
       const qint64 movement = total(moved(first, last));
-      if (printed != movement)
+      if (report != movement)
         return QStringLiteral("A/R Patients of %1: %2, the receivables moved %3")
-            .arg(month, money(printed), money(movement));
+            .arg(month, money(report), money(movement));
       first = last.addDays(1);
     }
     return QString();
@@ -348,28 +393,33 @@ class TestUploadReceivables : public QObject {
   // after the other leave them, in either order. A discharge booked again
   // under the company's new link and that company's payment; a charges day
   // booked again with a late charge and the discharge that relies on it
-  // (booked again by it).
+  // (booked again by it); a discharge booked again while the charges of its
+  // day, with another patient's late charge, wait (a late charge of the
+  // discharged patient not booked yet refuses the discharge).
   void twoClerksAtOnce_data() {
     QTest::addColumn<bool>("lateCharge");
+    QTest::addColumn<QString>("latePatient");
     QTest::addColumn<int>("first");
     QTest::addColumn<int>("firstDay");
     QTest::addColumn<int>("second");
     QTest::addColumn<int>("secondDay");
-    QTest::newRow("discharge held, payment waits") << false << 2 << 2 << 4 << 21;
-    QTest::newRow("payment held, discharge waits") << false << 4 << 21 << 2 << 2;
-    QTest::newRow("charges held, discharge waits") << true << 1 << 2 << 2 << 2;
-    QTest::newRow("discharge held, charges wait") << true << 2 << 2 << 1 << 2;
+    QTest::newRow("discharge held, payment waits") << false << QString() << 2 << 2 << 4 << 21;
+    QTest::newRow("payment held, discharge waits") << false << QString() << 4 << 21 << 2 << 2;
+    QTest::newRow("charges held, discharge waits") << true << "9001" << 1 << 2 << 2 << 2;
+    QTest::newRow("discharge held, charges wait") << true << "9002" << 2 << 2 << 1 << 2;
   }
   void twoClerksAtOnce() {
     QFETCH(bool, lateCharge);
+    QFETCH(QString, latePatient);
     QFETCH(int, first);
     QFETCH(int, firstDay);
     QFETCH(int, second);
     QFETCH(int, secondDay);
-    const auto setUp = [lateCharge](Receivables& t) {
+    const auto setUp = [lateCharge, latePatient](Receivables& t) {
       if (lateCharge) {
         t.dischargedOnTheThird("1000.00", "300.00");
-        t.f.charge("CS3", 1, "9001", "LB", "", "200.00", t.on(2));
+        t.admitted("9002");
+        t.f.charge("CS3", 1, latePatient, "LB", "", "200.00", t.on(2));
         t.recompute();
         return;
       }
@@ -495,6 +545,39 @@ class TestUploadReceivables : public QObject {
     QTest::newRow("collection deleted from its book after the receipt's cancel, its day booked again")
         << Change::CollectionDeletedFromItsBookAfterTheCancel
         << QList<QStringList>{{"1030|10000000"}, {"1031|10000000"}};
+    // The discharge set back before a booked charge day (the 20th's
+    // 1,000.00 and the 25th's 500.00 booked, discharged the 23rd with a
+    // bill of 1,500.00 and booked); then another patient is charged 100.00
+    // on the 25th, and the 25th is booked again: it keeps 500.00 on the
+    // closing account, where the discharge takes it off. The patient pays.
+    QTest::newRow("discharge set back, then another patient charged on the later day")
+        << Change::DischargeSetBackThenAnotherPatientsLaterCharge << QList<QStringList>{{"1030|1000000"}};
+    // The same, the patient's own charge of the 25th raised to 600.00: the
+    // bill recomputed to 1,600.00, the 25th booked again books the
+    // discharge again with it. The patient pays 1,600.00.
+    QTest::newRow("discharge set back, then its later charge changed")
+        << Change::DischargeSetBackThenItsOwnLaterChargeChanged << QList<QStringList>{{}};
+    // 1,000.00 booked on the 20th and March closed; a late charge of 100.00
+    // dated the 25th is refused (its month is closed); the patient is
+    // discharged on 5 April with a bill of 1,100.00: refused, naming the
+    // closed month's charge; the bill recomputed leaves it out, the
+    // discharge credits what the books hold, and the patient pays 1,000.00.
+    QTest::newRow("late charge dated in a closed month") << Change::LateChargeInAClosedMonth
+                                                         << QList<QStringList>{{"1030|10000000"}, {}};
+    // 1,000.00 discharged on the 22nd (on 1031) and booked; the discharge
+    // account moved to 1036 and the hospital moves the discharge to the
+    // 24th. The 24th booked books the 22nd again, which drops the patient
+    // (refused while the 22nd is posted, naming it); the payment relieves
+    // 1036.
+    QTest::newRow("discharge moved to a later day while its first day's batch stands")
+        << Change::DischargeMovedToALaterDay << QList<QStringList>{{}};
+    // A discharge booked before the record existed (C007's 600.00 on 1033,
+    // the patient's 1,000.00 on 1031); C007 re-linked to 1031 before the
+    // upgrade: the upgrade places its share by the amount on 1033, and its
+    // payment relieves 1033.
+    QTest::newRow("company re-linked before the upgrade to another party's account")
+        << Change::CompanyRelinkedBeforeTheUpgrade
+        << QList<QStringList>{{"1031|10000000", "1033|6000000"}, {"1031|10000000"}};
   }
   void openItems() {
     QFETCH(Change, change);
@@ -513,15 +596,7 @@ class TestUploadReceivables : public QObject {
         t.post(4, t.on(47));
         break;
       case Change::DischargeSetBack:
-        f.charge("CS1", 1, "9001", "RB", "", "1000.00", t.on(0));
-        f.charge("CS2", 1, "9001", "RB", "", "500.00", t.on(5));
-        t.post(1, t.on(0));
-        t.post(1, t.on(5));
-        t.discharged("9001", t.on(3));
-        t.bill("9001", 1, "", "1500.00");
-        t.recompute();
-        QCOMPARE(f.one("SELECT Amount FROM BILLING.tbPatientBill WHERE IDNum = '9001'"), QString("15000000"));
-        t.post(2, t.on(3));
+        t.dischargedBeforeABookedDay();
         t.paid("NR-P1", t.on(8), "1500.00");
         t.post(4, t.on(8));
         break;
@@ -535,11 +610,7 @@ class TestUploadReceivables : public QObject {
         break;
       case Change::DischargeAccountChanged:
         t.newDischargeAccount();
-        f.charge("CS1", 1, "9001", "RB", "", "1500.00", t.on(0));
-        t.discharged("9001", t.on(2));
-        t.bill("9001", 1, "", "1500.00");
-        t.post(1, t.on(0));
-        t.post(2, t.on(2));
+        t.patientDischarged("1500.00");
         f.setting("DISCHARGECODE", "1036");
         f.charge("CS2", 1, "9001", "RB", "", "-100.00", t.on(4));
         t.post(1, t.on(4));
@@ -693,8 +764,81 @@ class TestUploadReceivables : public QObject {
         QVERIFY(f.post(4, true, t.on(7)).batch.isEmpty());
         break;
       }
+      case Change::DischargeSetBackThenAnotherPatientsLaterCharge:
+      case Change::DischargeSetBackThenItsOwnLaterChargeChanged: {
+        const bool own = change == Change::DischargeSetBackThenItsOwnLaterChargeChanged;
+        t.dischargedBeforeABookedDay();
+        if (own) {
+          f.c().Execute(QStringLiteral("UPDATE BILLING.tbCharges SET NetAmount = ? WHERE ChargeSlip = 'CS2'"),
+                        {db::Params::money(Currency::parse(QStringLiteral("600.00")))});
+        } else {
+          t.admitted("9002");
+          f.charge("CS9", 1, "9002", "LB", "", "100.00", t.on(5));
+        }
+        t.recompute();
+        QCOMPARE(f.one("SELECT Amount FROM BILLING.tbPatientBill WHERE IDNum = '9001'"),
+                 QString(own ? "16000000" : "15000000"));
+        t.post(1, t.on(5));
+        t.post(2, t.on(3));
+        t.paid("NR-P1", t.on(8), own ? "1600.00" : "1500.00");
+        t.post(4, t.on(8));
+        break;
+      }
+      case Change::LateChargeInAClosedMonth: {
+        f.charge("CS1", 1, "9001", "RB", "", "1000.00", t.on(0));
+        t.post(1, t.on(0));
+        f.c().Call(QStringLiteral("sp_PostGLtoGL"), {dates::period(t.on(0)), QStringLiteral("AR"), QStringLiteral("E0001")});
+        f.charge("CS2", 1, "9001", "LB", "", "100.00", t.on(5));
+        QVERIFY(!f.refusal([&] { f.post(1, true, t.on(5)); }).isEmpty());
+        t.discharged("9001", t.on(16));
+        t.bill("9001", 1, "", "1100.00");
+        QCOMPARE(f.refusal([&] { f.post(2, true, t.on(16)); }),
+                 QString("The debits (1,100.00) and credits (1,000.00) of 5 Apr 2026 differ: the day cannot be posted. "
+                         "Admission 9001 (DELA CRUZ, JUAN): the bill comes to 1,100.00 and the books hold 1,000.00 of "
+                         "its charges; the charges of 25 Mar 2026 (100.00, the books hold 0.00) lie in a closed month "
+                         "and are not in the books: recompute the bill (Check for incomplete data...) to leave them "
+                         "out, then post this day again."));
+        t.recompute();
+        QCOMPARE(f.one("SELECT Amount FROM BILLING.tbPatientBill WHERE IDNum = '9001'"), QString("10000000"));
+        t.post(2, t.on(16));
+        t.paid("NR-P1", t.on(18), "1000.00");
+        t.post(4, t.on(18));
+        break;
+      }
+      case Change::DischargeMovedToALaterDay: {
+        t.newDischargeAccount();
+        t.patientDischarged("1000.00");
+        f.setting("DISCHARGECODE", "1036");
+        t.discharged("9001", t.on(4));
+        const QString first = t.liveBatch(2, t.on(2));
+        f.c().Execute(QStringLiteral("UPDATE AR SET Posted = 1 WHERE Batch = ?"), {first});
+        QCOMPARE(f.refusal([&] { f.post(2, true, t.on(4)); }),
+                 QString("Admission 9001 (DELA CRUZ, JUAN) is still discharged on 22 Mar 2026 by batch %1, which is "
+                         "posted: unpost batch %1, then post this day again.")
+                     .arg(first));
+        f.c().Execute(QStringLiteral("UPDATE AR SET Posted = 0 WHERE Batch = ?"), {first});
+        t.post(2, t.on(4));
+        QCOMPARE(f.one("SELECT COUNT(*) FROM tbUploadOpenItem o JOIN AR h ON h.Batch = o.Batch AND h.Cancelled = 0 "
+                       "WHERE o.BookCode = 'AR' AND h.BatchType = '2' AND o.IDNum = '9001' AND o.Item = 'CLOSING'"),
+                 QString("1"));
+        t.paid("NR-P1", t.on(8), "1000.00");
+        t.post(4, t.on(8));
+        break;
+      }
+      case Change::CompanyRelinkedBeforeTheUpgrade:
+        t.companyDischarged("1600.00", "600.00", "1000.00");
+        f.c().Execute(QStringLiteral("DROP TABLE IF EXISTS tbUploadOpenItem"));
+        f.c().Execute(QStringLiteral("DELETE FROM SchemaStep WHERE Version = 1840"));
+        f.c().Execute(QStringLiteral("DELETE FROM tbUploadDischargeAccount"));
+        f.c().Execute(QStringLiteral("UPDATE BUILD_FILE.tbCoCompany SET ARGL = '1031' WHERE AccountNum = 'C007'"));
+        schema::upgrade(f.c());
+        QCOMPARE(f.rows("SELECT AccountNum, AccountCode, Amount FROM tbUploadOpenItem WHERE Item = 'SHARE' ORDER BY 1"),
+                 QStringList({"|1031|10000000", "C007|1033|6000000"}));
+        t.paid("NR-C7", t.on(21), "600.00", "C007");
+        t.post(4, t.on(21));
+        break;
     }
-    const QString months = t.checkMonths(owed);
+    const QString months = t.checkMonths(owed, change != Change::LateChargeInAClosedMonth);
     QVERIFY2(months.isEmpty(), qPrintable(months));
   }
 

@@ -417,6 +417,7 @@ class TestUploadWindow : public QObject {
   void unbalancedDayFocusesTheGrid() {
     UploadFixture f;
     const QDate second(f.day.year(), f.day.month(), 2);
+    f.bookCharges({second});
     QString status;
     f.fromHospitalButton([&](frmDataImport& form) {
       UploadFixture::choose(form, "Discharged Patient");

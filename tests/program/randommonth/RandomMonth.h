@@ -126,7 +126,8 @@ Currency centavos(qint64 raw);
 // "paid-day-booked-again" (a paid fee's day booked again on the doctors'
 // account moved back, its voucher cancelled later). And the days booked
 // again after later days relied on them (StepsRebooked.cpp):
-// "discharge-booked-again", "discharge-set-back",
+// "discharge-booked-again", "discharge-set-back", "discharge-set-back-later-day",
+// "discharge-moved",
 // "late-charge-on-discharge-day", "discharge-account-changed",
 // "receipt-cancelled-on-posted-day", "paid-receipt-other-day",
 // "paid-receipt-two-clerks"; "receipt-renumbered-or-moved" (a booked
@@ -994,7 +995,11 @@ Currency paidBeforeDischarge(Month& m, const QString& patient, const QDate& disc
 QMap<QString, QString> retailLinesOf(Month& m, const QDate& on);
 QStringList issuedLinesOf(Month& m, const QDate& on);
 QMap<QString, QString> dischargeSharesOf(Month& m, const QDate& on);
-QString receivableOfCharge(Month& m, const QDate& charged, const QVariant& discharged);
+// The admissions whose charges the day's live Daily Charges batch was
+// noted keeping on the AR closing account: a booking again keeps them
+// there, discharged before the day or not.
+QSet<QString> keptOnClosing(Month& m, const QDate& on);
+QString receivableOfCharge(Month& m, const QDate& charged, const QVariant& discharged, bool kept = false);
 Verdict arPatientsOver(Month& m, const QDate& from, const QDate& to);
 std::optional<QMap<QString, Currency>> issuanceDayByAccount(Month& m, int kind, const QDate& on);
 QList<OpenItem> chargeItemsOf(Month& m, const QDate& on);
@@ -1022,6 +1027,8 @@ QDate dayWithin(Month& m, const QDate& from, const QDate& to);
 QString bookDayAsTheClerkWould(Month& m, int kind, const QDate& on);
 void dischargeBookedAgainAfterAPayment(Month& m);
 void dischargeSetBackBeforeABookedDay(Month& m);
+void dischargeSetBackThenItsLaterDayChanged(Month& m);
+void dischargeMovedToALaterDay(Month& m);
 void lateChargeOnABookedDischargeDay(Month& m);
 void dischargeAccountChangedAfterDischarges(Month& m);
 void receiptCancelledOnAPostedDay(Month& m);

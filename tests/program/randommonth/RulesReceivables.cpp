@@ -51,11 +51,22 @@ QMap<QString, QString> dischargeSharesOf(Month& m, const QDate& on) {
   return out;
 }
 
+QSet<QString> keptOnClosing(Month& m, const QDate& on) {
+  QSet<QString> kept;
+  if (m.c().Scalar(QStringLiteral("SELECT 1 FROM AR WHERE BatchType IN ('1', '19') AND BatchDate = ? AND Cancelled = 0"),
+                   {on})
+          .isValid())
+    for (const OpenItem& i : m.itemsBooked.value(bookedKey(1, on)).items)
+      if (!i.follows && i.party.startsWith(QLatin1String("A|"))) kept << i.party.mid(2);
+  return kept;
+}
+
 // The receivable a charge line of a day debits: the discharge account once
 // its admission was discharged on an earlier day (where the discharge put
-// the patient's share), the AR closing account before.
-QString receivableOfCharge(Month& m, const QDate& charged, const QVariant& discharged) {
-  if (!discharged.isNull() && discharged.isValid() && dayOf(discharged) < charged)
+// the patient's share), the AR closing account before
+// or where the day's batch keeps it there (`kept`).
+QString receivableOfCharge(Month& m, const QDate& charged, const QVariant& discharged, bool kept) {
+  if (!kept && !discharged.isNull() && discharged.isValid() && dayOf(discharged) < charged)
     return uploadSetting(m, "DISCHARGECODE");
   return m.c().Scalar(QStringLiteral("SELECT COALESCE(ARAcct, '') FROM SYS")).toString().trimmed();
 }
@@ -169,10 +180,14 @@ QMap<QString, Currency> collectionReceivables(Month& m, const QDate& on, bool ph
 
 // What a day of Daily Charges puts on the receivables: each admission's
 // charge slips of the day (to the centavo) on the AR closing account, or,
-// for an admission discharged on an earlier day, on the patient's share.
+// for an admission discharged on an earlier day, on the patient's share;
+// but an admission the day's booking noted before kept on the closing
+// account (the day booked before the hospital set the discharge back)
+// stays there.
 QList<OpenItem> chargeItemsOf(Month& m, const QDate& on) {
   const QString ar = m.c().Scalar(QStringLiteral("SELECT COALESCE(ARAcct, '') FROM SYS")).toString().trimmed();
   const QString discharge = uploadSetting(m, "DISCHARGECODE");
+  const QSet<QString> kept = keptOnClosing(m, on);
   QList<OpenItem> items;
   for (auto r = m.c().OpenRecordset(QStringLiteral("SELECT t.IDNum, t.ChargeSlip, SUM(t.NetAmount), MIN(p.DcrDate) FROM "
                                                    "BILLING.tbCharges t LEFT JOIN BILLING.tbPatient p ON p.IDNum = t.IDNum "
@@ -181,7 +196,7 @@ QList<OpenItem> chargeItemsOf(Month& m, const QDate& on) {
                                     {on, on.addDays(1)});
        !r.Eof(); r.MoveNext()) {
     const QString patient = r.Text(0).trimmed();
-    const bool after = !r.Value(3).isNull() && dayOf(r.Value(3)) < on;
+    const bool after = !r.Value(3).isNull() && dayOf(r.Value(3)) < on && !kept.contains(patient);
     items << OpenItem{(after ? QStringLiteral("P|") : QStringLiteral("A|")) + patient, after ? discharge : ar,
                       centavos(r.Money(2).raw()), after};
   }
@@ -189,9 +204,10 @@ QList<OpenItem> chargeItemsOf(Month& m, const QDate& on) {
 }
 
 // What a day of the discharges puts on the receivables, per admission
-// discharged that day: its charges come off the AR closing account (its
-// charge slips up to the day, and those of later days a live Daily Charges
-// batch booked there before the hospital set the discharge back), each
+// discharged that day: its charges come off the AR closing account (what
+// the live Daily Charges of any day were noted putting there: those up to
+// the day, and those of later days booked before the hospital set the
+// discharge back; a charge whose day is not booked is not credited), each
 // part of its bill goes where the links put it (a company's share to the
 // company's account, else its business class's, else the discharge
 // account; a discount to its AR code's debit account; the patient's share
@@ -200,28 +216,22 @@ QList<OpenItem> chargeItemsOf(Month& m, const QDate& on) {
 QList<OpenItem> dischargeItemsOf(Month& m, const QDate& on) {
   const QString ar = m.c().Scalar(QStringLiteral("SELECT COALESCE(ARAcct, '') FROM SYS")).toString().trimmed();
   const QString discharge = uploadSetting(m, "DISCHARGECODE");
-  // The later days' charges standing on the closing account, by admission.
-  QMap<QString, Currency> later;
+  // The charges standing on the closing account, by admission, as the live
+  // Daily Charges of any day were noted: a discharge credits what the books
+  // hold, never a charge whose day is not booked.
+  QMap<QString, Currency> held;
   for (auto b = m.c().OpenRecordset(QStringLiteral("SELECT DISTINCT BatchDate FROM AR WHERE BatchType IN ('1', '19') AND "
-                                                   "Cancelled = 0 AND BatchDate > ?"),
-                                    {on});
+                                                   "Cancelled = 0"));
        !b.Eof(); b.MoveNext())
     for (const OpenItem& i : m.itemsBooked.value(bookedKey(1, dayOf(b.Value(0)))).items)
-      if (!i.follows && i.account == ar && i.party.startsWith(QLatin1String("A|"))) later[i.party.mid(2)] += i.amount;
+      if (!i.follows && i.account == ar && i.party.startsWith(QLatin1String("A|"))) held[i.party.mid(2)] += i.amount;
   QList<OpenItem> items;
   for (auto p = m.c().OpenRecordset(QStringLiteral("SELECT IDNum FROM BILLING.tbPatient WHERE DcrDate >= ? AND DcrDate < ? "
                                                    "ORDER BY IDNum"),
                                     {on, on.addDays(1)});
        !p.Eof(); p.MoveNext()) {
     const QString id = p.Text(0).trimmed();
-    Currency charges;
-    for (auto r = m.c().OpenRecordset(QStringLiteral("SELECT SUM(NetAmount) FROM BILLING.tbCharges WHERE IDNum = ? AND "
-                                                     "NetAmount IS NOT NULL AND (ChargeDate IS NULL OR ChargeDate < ?) "
-                                                     "GROUP BY ChargeSlip"),
-                                      {id, on.addDays(1)});
-         !r.Eof(); r.MoveNext())
-      charges += centavos(r.Money(0).raw());
-    items << OpenItem{QStringLiteral("A|") + id, ar, -(charges + later.value(id))};
+    items << OpenItem{QStringLiteral("A|") + id, ar, -held.value(id)};
     for (auto r = m.c().OpenRecordset(QStringLiteral("SELECT COALESCE(b.ARCode, ''), COALESCE(b.AccountNum, ''), b.Amount, "
                                                      "COALESCE(k.DebitCode, ''), COALESCE(co.ARGL, ''), COALESCE(cl.ACode, '') "
                                                      "FROM BILLING.tbPatientBill b JOIN BILLING.tbPatient p ON p.IDNum = b.IDNum "
@@ -398,10 +408,15 @@ void noteItemsBooked(Month& m, int kind, const QDate& on, const QList<OpenItem>&
   m.itemsBooked[key] = {++m.bookings, items, lines.value(key), {}, {}, {}};
   if (kind == 2)
     for (const OpenItem& i : items) m.relievedAsLinked.remove(i.party);
-  QSet<QString> charged;
+  QSet<QString> charged, discharged;
   if (kind == 1 || kind == 19)
     for (const OpenItem& i : items)
       if (i.party.startsWith(QLatin1String("A|"))) charged << i.party;
+  // Another day's discharge of an admission this day discharges (the
+  // hospital moved it): the program books that day again without it.
+  if (kind == 2)
+    for (const OpenItem& i : items)
+      if (i.party.startsWith(QLatin1String("A|"))) discharged << i.party;
   QSet<QString> receipts, payers;
   if (kind == 4 || kind == 20 || kind == 15) {
     Month::ItemsBooked& now = m.itemsBooked[key];
@@ -426,14 +441,16 @@ void noteItemsBooked(Month& m, int kind, const QDate& on, const QList<OpenItem>&
     QMap<QString, QString> live = lines;
     for (const auto& [k, noted] : m.itemsBooked.asKeyValueRange())
       if (!live.contains(k) && !noted.lines.isEmpty() &&
-          (k.startsWith(QLatin1String("4 ")) || k.startsWith(QLatin1String("20 ")) || k.startsWith(QLatin1String("15 "))))
+          (k.startsWith(QLatin1String("2 ")) || k.startsWith(QLatin1String("4 ")) || k.startsWith(QLatin1String("20 ")) ||
+           k.startsWith(QLatin1String("15 "))))
         live.insert(k, QString());
     for (const auto& [k, now] : live.asKeyValueRange()) {
       const auto noted = m.itemsBooked.constFind(k);
       if (noted == m.itemsBooked.constEnd() || k == key) continue;
       const bool relies = round == 0 && ((k.startsWith(QLatin1String("2 ")) &&
-                                          std::any_of(noted->items.cbegin(), noted->items.cend(),
-                                                      [&](const OpenItem& i) { return !i.follows && charged.contains(i.party); })) ||
+                                          std::any_of(noted->items.cbegin(), noted->items.cend(), [&](const OpenItem& i) {
+                                            return (!i.follows && charged.contains(i.party)) || discharged.contains(i.party);
+                                          })) ||
                                          ((!receipts.isEmpty() || !payers.isEmpty()) && reliesOnReceipts(k, *noted)));
       if (relies || noted->lines != now) again << k;
     }

@@ -101,15 +101,19 @@ QString bookDayAsTheClerkWould(Month& m, int kind, const QDate& on) {
     return refusal;
   };
   QString refusal = put();
+  // A posted batch the day relies on, or another day's posted discharge
+  // of a patient this day discharges: the clerk unposts it.
   static const QRegularExpression named(
-      QStringLiteral("Batch (\\S+) of .+? relieves what this day books, and it is posted: unpost it first\\."));
+      QStringLiteral("Batch (\\S+) of .+? relieves what this day books, and it is posted: unpost it first\\.|by batch "
+                     "(\\S+), which is posted: unpost batch"));
   struct Unposted {
     QString book, type;
     QDate on;
   };
   QList<Unposted> unposted;
   for (auto it = named.globalMatch(refusal); it.hasNext();) {
-    const QString batch = it.next().captured(1);
+    const QRegularExpressionMatch match = it.next();
+    const QString batch = match.captured(1).isEmpty() ? match.captured(2) : match.captured(1);
     const db::Recordset b = m.c().OpenRecordset(
         QStringLiteral("SELECT 'AR', BatchType, BatchDate FROM AR WHERE Batch = ? AND Cancelled = 0 AND Posted <> 0 AND "
                        "BatchType IN ('1', '19', '2') UNION ALL SELECT 'CR', BatchType, BatchDate FROM CRB WHERE Batch = ? "
@@ -218,6 +222,75 @@ void dischargeSetBackBeforeABookedDay(Month& m) {
   m.step += QStringLiteral("; the patient pays %1").arg(text(own));
   if (own.raw() > 0) pays(m, QStringLiteral("RM-OR-%1-S").arg(m.serial()), paid, id, own, QString());
   if (!share.isZero()) pays(m, QStringLiteral("RM-OR-%1-T").arg(m.serial()), paid, id, share, company);
+  bookDayAsTheClerkWould(m, m.chance(75) ? 4 : 20, paid);
+}
+
+// The same, then the later day changes and is put to the book again:
+// another admission is charged on it, or the patient's own charge there is
+// raised (the bill recomputed first). The day is never refused for the
+// discharge that relies on it: its booking keeps the patient's charges on
+// the closing account, where the discharge takes them off.
+void dischargeSetBackThenItsLaterDayChanged(Month& m) {
+  if (spare("discharge-set-back-later-day")) return;
+  if (m.first.daysTo(m.today) < 2 || monthClosedIn(m, "AR") || monthClosedIn(m, "CR")) return;
+  const QDate first = dayWithin(m, m.first, m.today.addDays(-2));
+  const QDate second = dayWithin(m, first.addDays(2), m.today);
+  const QDate out = dayWithin(m, first.addDays(1), second.addDays(-1));
+  const QString id = QStringLiteral("RT-%1").arg(m.serial());
+  const QString slip = QStringLiteral("PT-%1-2").arg(m.serial());
+  const Currency before = m.amount(5000) + Currency(100), after = m.amount(2000) + Currency(100);
+  const Currency change = m.amount(500) + Currency(100);
+  const bool own = m.chance(50);
+  m.is(QStringLiteral("the hospital charges %1 %2 on %3 and %4 on %5, both days put to the book, then discharges the "
+                      "patient on %6 with a bill of both, put to the book; then %7 on %5, the day put to the book again")
+           .arg(id, text(before), day(first), text(after), day(second), day(out),
+                (own ? QStringLiteral("the patient's own charge raised by %1 (the bill recomputed)")
+                     : QStringLiteral("another admission charged %1"))
+                    .arg(text(change))));
+  admit(m, id, first, QVariant());
+  charge(m, id, QStringLiteral("PT-%1").arg(m.serial()), first, before);
+  charge(m, id, slip, second, after);
+  if (!bookDayAsTheClerkWould(m, 1, first).isEmpty() || !bookDayAsTheClerkWould(m, 1, second).isEmpty()) return;
+  m.c().Execute(QStringLiteral("UPDATE BILLING.tbPatient SET DcrDate = ? WHERE IDNum = ?"), {out, id});
+  bill(m, id, QString(), Currency(), before + after);
+  if (!bookDayAsTheClerkWould(m, 2, out).isEmpty()) return;
+  if (own) {
+    m.c().Execute(QStringLiteral("UPDATE BILLING.tbCharges SET NetAmount = NetAmount + ? WHERE ChargeSlip = ?"),
+                  {db::Params::money(change), slip});
+    m.c().Call(QStringLiteral("BILLING..sp_VUNO_RecomputeOutPatient"), {id});
+  } else {
+    const QString other = QStringLiteral("RT-%1-O").arg(m.serial());
+    admit(m, other, second, QVariant());
+    charge(m, other, QStringLiteral("PT-%1-O").arg(m.serial()), second, change);
+  }
+  const QString refused = bookDayAsTheClerkWould(m, 1, second);
+  if (!refused.isEmpty()) unexpectedAnswer(QStringLiteral("the later day booked again was refused: ") + refused);
+}
+
+// An admission charged and discharged, its days put to the book; the
+// hospital then moves the discharge to a later day, which is put to the
+// book while the first day's batch stands (the first day's discharges are
+// booked again without the patient), and the patient pays on a later day,
+// put to the book.
+void dischargeMovedToALaterDay(Month& m) {
+  if (spare("discharge-moved")) return;
+  if (m.first.daysTo(m.today) < 2 || monthClosedIn(m, "AR") || monthClosedIn(m, "CR")) return;
+  const QDate admitted = dayWithin(m, m.first, m.today.addDays(-2));
+  const QDate out = dayWithin(m, admitted, m.today.addDays(-1));
+  const QDate moved = dayWithin(m, out.addDays(1), m.today);
+  const QDate paid = dayWithin(m, moved, m.today);
+  const QString id = QStringLiteral("RV-%1").arg(m.serial());
+  const Currency net = m.amount(5000) + Currency(100);
+  m.is(QStringLiteral("the hospital charges %1 %2 on %3 and discharges the patient on %4, the days put to the book; the "
+                      "discharge moved to %5, put to the book; the patient pays on %6")
+           .arg(id, text(net), day(admitted), day(out), day(moved), day(paid)));
+  admit(m, id, admitted, out);
+  charge(m, id, QStringLiteral("PV-%1").arg(m.serial()), admitted, net);
+  bill(m, id, QString(), Currency(), net);
+  if (!bookDayAsTheClerkWould(m, 1, admitted).isEmpty() || !bookDayAsTheClerkWould(m, 2, out).isEmpty()) return;
+  m.c().Execute(QStringLiteral("UPDATE BILLING.tbPatient SET DcrDate = ? WHERE IDNum = ?"), {moved, id});
+  if (!bookDayAsTheClerkWould(m, 2, moved).isEmpty()) return;
+  pays(m, QStringLiteral("RM-OR-%1-V").arg(m.serial()), paid, id, net, QString());
   bookDayAsTheClerkWould(m, m.chance(75) ? 4 : 20, paid);
 }
 

@@ -116,12 +116,13 @@ QMap<QString, Currency> chargesByAccount(Month& m, const QDate& on) {
   const auto named = [](const QString& account) {
     return account == hospital::kNoAccount || account == hospital::kNoAccountPair ? QString() : account;
   };
+  const QSet<QString> kept = keptOnClosing(m, on);
   for (auto r = m.c().OpenRecordset(QStringLiteral("SELECT t.NetAmount, COALESCE(p.PatientType, 'I'), t.RevenueID, "
-                                                 "COALESCE(t.ItemID, ''), p.DcrDate FROM BILLING.tbCharges t LEFT JOIN "
+                                                 "COALESCE(t.ItemID, ''), p.DcrDate, t.IDNum FROM BILLING.tbCharges t LEFT JOIN "
                                                  "BILLING.tbPatient p ON p.IDNum = t.IDNum WHERE t.ChargeDate = ?"),
                                   {on});
        !r.Eof(); r.MoveNext()) {
-    to[kReceivableOfCharges + receivableOfCharge(m, on, r.Value(4))] += r.Money(0);
+    to[kReceivableOfCharges + receivableOfCharge(m, on, r.Value(4), kept.contains(r.Text(5).trimmed()))] += r.Money(0);
     const bool out = r.Text(1).trimmed().compare(QStringLiteral("O"), Qt::CaseInsensitive) == 0;
     const hospital::RevenueLink item = revenueLinkOf(m, r.Text(2).trimmed(), r.Text(3).trimmed());
     const hospital::RevenueLink code = revenueLinkOf(m, r.Text(2).trimmed(), QString());

@@ -156,8 +156,14 @@ Recordset spIncomeUpload(Connection& c, const QVariantList& args) {
   if (ar.isEmpty()) refuse(self, QStringLiteral("Accounts receivable closing account is not yet set."));
   const QString discharge = uploadParameter(c, QStringLiteral("DISCHARGECODE"));
   const QString outpatient = QStringLiteral("COALESCE(p.PatientType, 'I') = 'O'");
-  // Binds the day, the discharge account, the closing account.
-  const QString afterDischarge = QStringLiteral("p.DcrDate < ?");
+  // A line of a day after the discharge, unless the day's live batch keeps
+  // the admission's charges on the closing account (booked before the
+  // hospital set the discharge back: the live discharge credits them there,
+  // and its bill counts them). Binds the day twice.
+  const QString afterDischarge = QStringLiteral(
+      "(p.DcrDate < ? AND NOT EXISTS (SELECT 1 FROM tbUploadOpenItem ko JOIN AR kh ON kh.Batch = ko.Batch AND "
+      "kh.BatchType IN ('1', '19') AND kh.Cancelled = 0 AND kh.BatchDate = ? WHERE ko.BookCode = 'AR' AND ko.Item = "
+      "'CHARGE' AND ko.IDNum = t.IDNum))");
   // The day's lines and their centavos are read once, each line joined
   // once to its patient and its links, and staged twice: its debit (side
   // 0), then its credit (side 1). The bounds of the day bind first, three
@@ -183,7 +189,8 @@ Recordset spIncomeUpload(Connection& c, const QVariantList& args) {
                dayChargeLinesCentavosSql(c.isPostgres()))
           .arg(dischargedPatientAccountSql(QStringLiteral("t.IDNum")), link.code, link.name);
   stageUploadLines(c, 1, day, userArg(args, 3), select,
-                   dayChargeLinesParams(c.isPostgres(), day) << day << day << discharge << ar << day);
+                   dayChargeLinesParams(c.isPostgres(), day) << day << day << day << day << discharge << ar << day
+                       << day);
   return {};
 }
 

@@ -339,10 +339,14 @@ void checkExport(Connection& c, const char* self, const UploadKind& k, const QDa
   if (debits > limit || debits < -limit) refuse(self, dayTotalsRefusal(QStringLiteral("debits"), day, debits));
   if (credits > limit || credits < -limit) refuse(self, dayTotalsRefusal(QStringLiteral("credits"), day, credits));
   const Currency debit = Currency::fromRaw(qint64(debits)), credit = Currency::fromRaw(qint64(credits));
-  if (debit != credit)
-    refuse(self, QStringLiteral("The debits (%1) and credits (%2) of %3 differ: the day cannot be posted.")
-                     .arg(debit.format(QStringLiteral("#,##0.00##")), credit.format(QStringLiteral("#,##0.00##")),
-                          uploadDayText(day)));
+  if (debit != credit) {
+    QString text = QStringLiteral("The debits (%1) and credits (%2) of %3 differ: the day cannot be posted.")
+                       .arg(debit.format(QStringLiteral("#,##0.00##")), credit.format(QStringLiteral("#,##0.00##")),
+                            uploadDayText(day));
+    if (k.kind == 2)
+      if (const QString note = dischargeDifferenceNote(c, k); !note.isEmpty()) text += u' ' + note;
+    refuse(self, text);
+  }
   requirePeriodSetUp(c, QString::fromLatin1(self), dates::period(day));
   requireOpenMonth(c, QString::fromLatin1(self), uploadBook(k).Code(), dates::period(day));
   if (marks.isEmpty()) return;
@@ -524,6 +528,48 @@ QList<RelyingBatch> dischargeRelying(Connection& c, const QList<QPair<RelyingBat
   if (!batch.isEmpty()) readers << collectionsReadingShares(c, batch);
   for (const auto& r : readers)
     if (changed(r.second)) out << openRelyingBatch(c, r.first);
+  return out;
+}
+
+// The other live discharge batches that still hold an admission discharge
+// batch `batch` holds (the hospital moved the discharge to another day):
+// one admission has one live discharge, so each is booked again after the
+// batch, in its transaction, and drops the admission (before the
+// collections that read the admission's share: the share's account is
+// the one the live discharge placed). A posted one refuses the day, naming
+// the batch, its day, the patient and the way out.
+QList<RelyingBatch> otherLiveDischarges(Connection& c, const char* self, const UploadKind& k, const QString& batch) {
+  if (k.kind != 2 || batch.isEmpty()) return {};
+  QList<RelyingBatch> out;
+  QStringList posted;
+  for (auto r = c.OpenRecordset(
+           QStringLiteral("SELECT h.Batch, h.BatchDate, h.Posted, MIN(d.IDNum), MIN(TRIM(COALESCE(p.LastName, '') || "
+                          "', ' || COALESCE(p.FirstName, ''))) FROM AR h JOIN tbUploadOpenItem d ON d.BookCode = 'AR' "
+                          "AND d.Batch = h.Batch AND d.Item IN ('CLOSING', 'SHARE') LEFT JOIN BILLING.tbPatient p ON "
+                          "p.IDNum = d.IDNum WHERE h.BatchType = '2' AND h.Cancelled = 0 AND h.Batch <> ? AND EXISTS "
+                          "(SELECT 1 FROM tbUploadOpenItem o WHERE o.BookCode = 'AR' AND o.Batch = ? AND o.Item IN "
+                          "('CLOSING', 'SHARE') AND o.IDNum = d.IDNum) GROUP BY h.Batch, h.BatchDate, h.Posted ORDER "
+                          "BY h.BatchDate, h.Batch"),
+           Params{batch, batch});
+       !r.Eof(); r.MoveNext()) {
+    const QString other = r.Text(0).trimmed();
+    const QDate day = r.Date(1);
+    if (r.Value(2).toInt() == 0) {
+      out << RelyingBatch{2, day, other, false};
+      continue;
+    }
+    const QString patient =
+        QStringLiteral("%1 (%2)").arg(r.Text(3).trimmed(), r.Text(4).trimmed());
+    posted << (isMonthOpen(c, QStringLiteral("AR"), dates::period(day))
+                   ? QStringLiteral("Admission %1 is still discharged on %2 by batch %3, which is posted: unpost "
+                                    "batch %3, then post this day again.")
+                         .arg(patient, uploadDayText(day), other)
+                   : QStringLiteral("Admission %1 is still discharged on %2 by batch %3, whose month is closed: its "
+                                    "discharge cannot move out of that month; set it back to %2 in the hospital's "
+                                    "system.")
+                         .arg(patient, uploadDayText(day), other));
+  }
+  if (!posted.isEmpty()) refuse(self, posted.join(u' '));
   return out;
 }
 
@@ -775,6 +821,7 @@ Recordset spExportARCR(Connection& c, const QVariantList& args) {
             Params{kind, day, batch, book.Code(), k.Staged()});
   if (k.kind == 21) bookReadersFeeDay(c, day, batch);
   refreshChargesMovingFeesOf(c, self, k, day);
+  relying = otherLiveDischarges(c, self, k, batch) + relying;
   relying << (discharges ? dischargeRelying(c, readersBefore, sharesBefore, batch, dischargeShares(c, batch))
                          : relyingBatches(c, k, batch));
   rebookRelyingBatches(c, self, user, relying, k, batch);

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "books/journal/data/JournalBatches.h"
+#include "database/Periods.h"
 #include "hospital/upload/data/UploadData.h"
 #include "payables/purchases/data/PurchasesData.h"
 #include "platform/db/Procedures.h"
@@ -25,15 +26,59 @@ QString uploadUser(const QVariantList& args, int i) { return codeArg(args, i); }
 // ---------------------------------------------------------------- discharges
 
 // The charges a discharge takes off the AR closing account for admission
-// `admission`: its charge slips up to the discharge day as the daily
-// charges round them, and those of later days that live daily charges
-// batches booked on the closing account before the hospital set the
-// discharge back (each comes off where it stands). Binds the day after the
-// discharge twice, then the closing account.
-QString dischargedChargesSql(const QString& admission) {
-  return QStringLiteral("(%1 + %2)").arg(admissionChargesSql(admission, QStringLiteral("?")),
-                                         laterChargesOnClosingSql(admission));
+// `admission`: what live daily charges batches of any day hold of it there
+// (its CHARGE items), up to its day and of later days booked there before
+// the hospital set the discharge back (each comes off where it stands). A
+// charge the books do not hold (its day not booked yet, refused, or in a
+// closed month) is not credited: the bill's recompute leaves it out of a
+// closed month, and the discharge's refusal names it. Binds the closing
+// account.
+QString dischargedChargesSql(const QString& admission) { return heldChargesOnClosingSql(admission); }
+
+}  // namespace
+
+QList<DischargeChargeDay> dischargeChargeDays(Connection& c, const QString& id, const QDate& out, const QString& ar) {
+  QMap<QDate, DischargeChargeDay> days;
+  const auto dayOf = [&days](const QDate& d) -> DischargeChargeDay& {
+    DischargeChargeDay& r = days[d];
+    r.day = d;
+    return r;
+  };
+  for (auto r = c.OpenRecordset(QStringLiteral("SELECT %1, CAST(SUM(s.Centavos) AS BIGINT) FROM %2 s WHERE "
+                                               "s.ChargeDate IS NOT NULL GROUP BY %1")
+                                    .arg(dayOfSql(c, QStringLiteral("s.ChargeDate")),
+                                         chargeLinesCentavosSql(QStringLiteral("t.IDNum = ?"))),
+                                Params{id});
+       !r.Eof(); r.MoveNext())
+    dayOf(r.Date(0)).hospital = r.Money(1);
+  // Each day's live batch: its CHARGE items on the closing account, and
+  // whether it keeps the admission's charges on the closing account at all
+  // (a day after the discharge booked before the hospital set it back, which
+  // a booking again keeps there).
+  QSet<QDate> keptOnClosing;
+  for (auto r = c.OpenRecordset(QStringLiteral("SELECT h.BatchDate, CAST(SUM(CASE WHEN o.AccountCode = ? THEN o.Amount "
+                                               "ELSE 0 END) AS BIGINT) FROM tbUploadOpenItem o JOIN AR h ON h.Batch = "
+                                               "o.Batch AND h.BatchType IN ('1', '19') AND h.Cancelled = 0 WHERE "
+                                               "o.BookCode = 'AR' AND o.Item = 'CHARGE' AND o.IDNum = ? GROUP BY "
+                                               "h.BatchDate"),
+                                Params{ar, id});
+       !r.Eof(); r.MoveNext()) {
+    dayOf(r.Date(0)).held = r.Money(1);
+    keptOnClosing.insert(r.Date(0));
+  }
+  QList<DischargeChargeDay> list;
+  QHash<QString, bool> openMonths;
+  for (DischargeChargeDay& d : days) {
+    const QString period = dates::period(d.day);
+    if (!openMonths.contains(period)) openMonths.insert(period, isMonthOpen(c, QStringLiteral("AR"), period));
+    d.open = openMonths.value(period);
+    d.counted = !out.isValid() || d.day <= out || keptOnClosing.contains(d.day);
+    list << d;
+  }
+  return list;
 }
+
+namespace {
 
 // sp_DischargedUpload(day[, user]): per admission discharged that day, Cr
 // the AR closing account with its charges (dischargedChargesSql: a later
@@ -88,8 +133,7 @@ Recordset spDischargedUpload(Connection& c, const QVariantList& args) {
           "LEFT JOIN tbVUNO_Acct_CodeLink cl ON cl.PCode = p.CompanyClassID WHERE %2")
           .arg(dischargedChargesSql(QStringLiteral("p.IDNum")), discharged,
                centavosSql(QStringLiteral("COALESCE(b.Amount, 0)")));
-  QVariantList params = QVariantList{ar, day.addDays(1), day.addDays(1), ar}
-                        << bounds << discharge << discharge << bounds;
+  QVariantList params = QVariantList{ar, ar} << bounds << discharge << discharge << bounds;
   // Where the discharge account is the closing account nothing moves.
   const QString moved =
       discharge == ar ? QString()
@@ -108,6 +152,44 @@ Recordset spDischargedUpload(Connection& c, const QVariantList& args) {
 
 }  // namespace
 
+QString dischargeDifferenceNote(Connection& c, const UploadKind& k) {
+  const QString ar = c.Scalar(QStringLiteral("SELECT COALESCE(ARAcct, '') FROM SYS")).toString().trimmed();
+  QStringList notes;
+  for (auto r = c.OpenRecordset(
+           QStringLiteral("SELECT t.IDNum, MIN(TRIM(COALESCE(p.LastName, '') || ', ' || COALESCE(p.FirstName, ''))), "
+                          "MIN(p.DcrDate), CAST(SUM(CASE WHEN t.SourcePart = 1 THEN t.Debit - t.Credit ELSE 0 END) AS "
+                          "BIGINT), CAST(SUM(CASE WHEN t.SourcePart = 0 THEN t.Credit - t.Debit ELSE 0 END) AS BIGINT) "
+                          "FROM tbUploadData t LEFT JOIN BILLING.tbPatient p ON p.IDNum = t.IDNum WHERE %1 GROUP BY "
+                          "t.IDNum HAVING SUM(t.Debit) <> SUM(t.Credit) ORDER BY t.IDNum")
+               .arg(stagedKindSql(c, QStringLiteral("t.UploadKind"))),
+           Params{k.Staged()});
+       !r.Eof(); r.MoveNext()) {
+    const QString id = r.Text(0).trimmed();
+    const QString money = QStringLiteral("#,##0.00");
+    QStringList notBooked, closed;
+    for (const DischargeChargeDay& d : dischargeChargeDays(c, id, r.Date(2), ar)) {
+      if (!d.counted || d.hospital == d.held) continue;
+      const QString what = QStringLiteral("%1 (%2, the books hold %3)")
+                               .arg(uploadDayText(d.day), d.hospital.format(money), d.held.format(money));
+      (d.open ? notBooked : closed) << what;
+    }
+    QString note = QStringLiteral("Admission %1 (%2): the bill comes to %3 and the books hold %4 of its charges")
+                       .arg(id, r.Text(1).trimmed(), r.Money(3).format(money), r.Money(4).format(money));
+    if (!notBooked.isEmpty())
+      note += QStringLiteral("; the Daily Charges of %1 are not booked as the hospital holds them: book them, then "
+                             "recompute the bill (Check for incomplete data...) and post this day again.")
+                  .arg(notBooked.join(QStringLiteral(", ")));
+    else if (!closed.isEmpty())
+      note += QStringLiteral("; the charges of %1 lie in a closed month and are not in the books: recompute the bill "
+                             "(Check for incomplete data...) to leave them out, then post this day again.")
+                  .arg(closed.join(QStringLiteral(", ")));
+    else
+      note += QStringLiteral(": recompute the bill (Check for incomplete data...), then post this day again.");
+    notes << note;
+  }
+  return notes.join(u' ');
+}
+
 namespace {
 
 // sp_DischargesUpload_IncompleteData → PatientName, IDNum: the admissions
@@ -122,7 +204,7 @@ Recordset spDischargesIncomplete(Connection& c, const QVariantList&) {
 
 // BILLING..sp_VUNO_RecomputeInPatient / …OutPatient(IDNum): the patient's
 // share takes up what the other parts of the bill leave of the charges (as
-// the discharge credits them)
+// the discharge credits them once their open days are booked)
 // (a part without company and AR code; one is added when none is there).
 // Run again it changes nothing. It takes turns with a retrieval of the
 // discharges (their kind's lock), which so sees a bill before or after it.
@@ -136,17 +218,15 @@ Recordset recomputePatient(Connection& c, const QVariantList& args, const char* 
                      .arg(quoted(id), inPatient ? QStringLiteral("in-patient") : QStringLiteral("out-patient")));
   if (!c.Scalar(QStringLiteral("SELECT 1 FROM BILLING.tbPatient WHERE IDNum = ?"), Params{id}).isValid())
     refuse(self, QStringLiteral("Admission %1 is not on file.").arg(quoted(id)));
-  // A discharged admission's bill takes its charges up to its discharge day,
-  // as the discharge credits them.
+  // A discharged admission's bill takes the charges its discharge credits
+  // once the open days of its charges are booked as the hospital holds them
+  // (dischargeChargeDays): a day of a closed month as the books hold it.
   const Recordset admission =
       c.OpenRecordset(QStringLiteral("SELECT DcrDate FROM BILLING.tbPatient WHERE IDNum = ?"), Params{id});
   const QDate out = admission.IsNull(0) ? QDate() : admission.Date(0);
   const QString ar = c.Scalar(QStringLiteral("SELECT COALESCE(ARAcct, '') FROM SYS")).toString().trimmed();
-  const Currency charges = Currency::fromVariant(
-      c.Scalar(QStringLiteral("SELECT ") + (out.isValid() ? dischargedChargesSql(QStringLiteral("?"))
-                                                          : admissionChargesSql(QStringLiteral("?"))),
-               out.isValid() ? Params{id, out.addDays(1), out.addDays(1), id, ar} : Params{id}),
-      true);
+  Currency charges;
+  for (const DischargeChargeDay& d : dischargeChargeDays(c, id, out, ar)) charges += d.expected();
   const Currency others = Currency::fromVariant(
       c.Scalar(QStringLiteral("SELECT CAST(COALESCE(SUM(Amount), 0) AS BIGINT) FROM BILLING.tbPatientBill WHERE IDNum = ? "
                               "AND (COALESCE(ARCode, '') <> '' OR COALESCE(AccountNum, '') <> '')"),

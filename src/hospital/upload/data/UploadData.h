@@ -134,11 +134,34 @@ QString receiptReliefAccountSql(const QString& receipt);
 // that day moved the payment from there, the patient's share's account.
 QString takeBackAccountSql(const QString& receipt, const QString& admission, const QString& company,
                            const QString& day);
-// SQL of admission `admission`'s charges that live daily charges batches of
-// a day on or after the one bound first put on the account bound second
-// (the AR closing account): charges of days after a discharge booked before
-// the hospital set the discharge back.
-QString laterChargesOnClosingSql(const QString& admission);
+// SQL of what live daily charges batches of any day hold of admission
+// `admission`'s charges on the account bound (the AR closing account): its
+// CHARGE items. What a discharge takes off the closing account: the
+// charges the books hold, never the hospital's rows.
+QString heldChargesOnClosingSql(const QString& admission);
+// The charges a discharge of admission `id` on day `out` credits once every
+// open day of its charges is booked as the hospital holds them now, day by
+// day: the hospital's lines of a day up to the discharge day, or of a later
+// day whose live batch keeps them on the closing account (booked before
+// the discharge was set back); what the books hold of a day of a closed
+// month. `out` invalid: an admission not discharged, every day. The bill's
+// recompute takes its total; the discharge's refusal names the days whose
+// charges the books do not hold as counted.
+struct DischargeChargeDay {
+  QDate day;
+  Currency hospital;  // the hospital's lines of the day, as the day books them
+  Currency held;      // the CHARGE items of the day's live batch on the closing account
+  bool open = true;   // the day's month is open in the receivables book
+  bool counted = true;  // a day the discharge takes (up to it, or kept on the closing account)
+  Currency expected() const { return !counted ? Currency() : open ? hospital : held; }
+};
+QList<DischargeChargeDay> dischargeChargeDays(db::Connection& c, const QString& id, const QDate& out,
+                                              const QString& ar);
+// The staged discharges (kind `k`) whose bill differs from the charges the
+// books hold, each named with its patient, the days whose charges the books
+// do not hold as counted, and what to do; '' when none.
+QString dischargeDifferenceNote(db::Connection& c, const UploadKind& k);
+
 // SQL of what live collections of days before the one bound first left on
 // the account bound second (the AR closing account) of admission
 // `admission`'s payments on account: their PAYMENT items, a take-back of

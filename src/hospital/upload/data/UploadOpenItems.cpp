@@ -28,6 +28,8 @@
 #include "platform/runtime/DateText.h"
 
 #include <QDebug>
+#include <QSet>
+#include <algorithm>
 #include <QRegularExpression>
 
 namespace orv::database {
@@ -195,10 +197,10 @@ QString takeBackAccountSql(const QString& receipt, const QString& admission, con
       .arg(relief, admission, company, day, receipt);
 }
 
-QString laterChargesOnClosingSql(const QString& admission) {
+QString heldChargesOnClosingSql(const QString& admission) {
   return QStringLiteral("CAST(COALESCE((SELECT SUM(o.Amount) FROM tbUploadOpenItem o JOIN AR ch ON ch.Batch = o.Batch "
-                        "AND ch.BatchType IN ('1', '19') AND ch.Cancelled = 0 AND ch.BatchDate >= ? WHERE "
-                        "o.BookCode = 'AR' AND o.Item = 'CHARGE' AND o.IDNum = %1 AND o.AccountCode = ?), 0) AS BIGINT)")
+                        "AND ch.BatchType IN ('1', '19') AND ch.Cancelled = 0 WHERE o.BookCode = 'AR' AND o.Item = "
+                        "'CHARGE' AND o.IDNum = %1 AND o.AccountCode = ?), 0) AS BIGINT)")
       .arg(admission);
 }
 
@@ -229,6 +231,109 @@ QString releaseUploadRecords(Connection& c, const JournalBook& book, const Batch
               Params{book.Code(), s.batch});
   if (rebook) rebook();
   return {};
+}
+
+// The bill parts of the live discharges written before the record, placed
+// where each batch proves it debited them: a company's part on the account
+// the batch kept for it; else, on an account where the batch's debits are
+// just the parts that would stand there (a company's today's link, the
+// patient's the discharge account, an AR code's its debit account); else
+// on the one account whose debits left unexplained come to the part's
+// amount, no other part left having that amount. A part placed by no proof
+// is named in the log: what relieves it later takes the account as linked
+// then. (Any line of the batch on today's link was no proof: a company
+// re-linked to an account another party of the batch used took that
+// party's line for its own.)
+void placeSharesOfLiveDischarges(Connection& c, const QString& discharge) {
+  struct Part {
+    QString idNum, company, account;
+    Currency amount;
+    bool share = true, placed = false;
+  };
+  QMap<QString, QList<Part>> batches;
+  for (auto r = c.OpenRecordset(
+           QStringLiteral("SELECT h.Batch, b.IDNum, COALESCE(b.AccountNum, ''), COALESCE(b.ARCode, ''), %1, "
+                          "COALESCE(da.AccountCode, ''), COALESCE(k.DebitCode, ''), COALESCE(NULLIF(co.ARGL, ''), "
+                          "NULLIF(cl.ACode, ''), CAST(? AS TEXT)) FROM AR h JOIN tbAcctgLink l ON l.BookCode = 'AR' "
+                          "AND l.BATCHNO = h.Batch JOIN BILLING.tbPatientBill b ON b.IDNum = l.RefNum JOIN "
+                          "BILLING.tbPatient p ON p.IDNum = b.IDNum LEFT JOIN BUILD_FILE.tbCoARCode k ON k.ARCode = "
+                          "b.ARCode LEFT JOIN BUILD_FILE.tbCoCompany co ON co.AccountNum = b.AccountNum LEFT JOIN "
+                          "tbVUNO_Acct_CodeLink cl ON cl.PCode = p.CompanyClassID LEFT JOIN tbUploadDischargeAccount "
+                          "da ON da.Batch = h.Batch AND da.IDNum = b.IDNum AND da.AccountNum = b.AccountNum WHERE "
+                          "h.BatchType = '2' AND h.Cancelled = 0 ORDER BY h.Batch, b.IDNum, b.LineNo")
+               .arg(centavosSql(QStringLiteral("COALESCE(b.Amount, 0)"))),
+           Params{discharge});
+       !r.Eof(); r.MoveNext()) {
+    Part part;
+    part.idNum = r.Text(1).trimmed();
+    part.company = r.Text(2).trimmed();
+    part.amount = r.Money(4);
+    const bool arCode = !r.Text(3).trimmed().isEmpty();
+    const QString kept = r.Text(5).trimmed();
+    part.share = !arCode;
+    part.account = arCode ? r.Text(6).trimmed() : part.company.isEmpty() ? discharge : kept.isEmpty() ? r.Text(7).trimmed() : kept;
+    // An AR code's part and a company's kept account stand where they are.
+    part.placed = arCode || (!part.company.isEmpty() && !kept.isEmpty());
+    batches[r.Text(0).trimmed()] << part;
+  }
+  for (auto b = batches.begin(); b != batches.end(); ++b) {
+    QList<Part>& parts = b.value();
+    QHash<QString, Currency> left;  // each account's debits not yet explained
+    for (auto r = c.OpenRecordset(QStringLiteral("SELECT Code, CAST(SUM(Debit) AS BIGINT) FROM ARDT WHERE Batch = ? "
+                                                 "GROUP BY Code"),
+                                  Params{b.key()});
+         !r.Eof(); r.MoveNext())
+      left[r.Text(0).trimmed()] += r.Money(1);
+    for (const Part& p : parts)
+      if (p.placed) left[p.account] -= p.amount;
+    // The accounts whose debits are just the parts that would stand there.
+    QHash<QString, Currency> would;
+    for (const Part& p : parts)
+      if (!p.placed) would[p.account] += p.amount;
+    QSet<QString> proven;
+    for (auto a = would.cbegin(); a != would.cend(); ++a)
+      if (!a.key().isEmpty() && a.value() == left.value(a.key())) proven.insert(a.key());
+    for (Part& p : parts)
+      if (!p.placed && proven.contains(p.account)) p.placed = true;
+    for (const QString& a : proven) left[a] = Currency();
+    // Then each part whose amount only one account's unexplained debits
+    // come to, and no other part left shares.
+    for (bool moved = true; moved;) {
+      moved = false;
+      for (Part& p : parts) {
+        if (p.placed || p.amount.isZero()) continue;
+        QStringList fits;
+        for (auto a = left.cbegin(); a != left.cend(); ++a)
+          if (a.value() == p.amount) fits << a.key();
+        const auto same = std::count_if(parts.cbegin(), parts.cend(),
+                                        [&p](const Part& o) { return !o.placed && o.amount == p.amount; });
+        if (fits.size() != 1 || same != 1) continue;
+        p.account = fits.first();
+        p.placed = moved = true;
+        left[p.account] = Currency();
+      }
+    }
+    QMap<QStringList, Currency> items;
+    for (const Part& p : parts) {
+      if (!p.share) continue;
+      if (p.placed) {
+        items[{p.idNum, p.company, p.account}] += p.amount;
+        continue;
+      }
+      qWarning().noquote() << QStringLiteral(
+                                  "Batch %1 of the AR book: a bill part of admission %2%3 (%4) stands on an account "
+                                  "its lines do not tell; what later relieves it is booked on the account as linked "
+                                  "then.")
+                                  .arg(b.key(), p.idNum,
+                                       p.company.isEmpty() ? QString() : QStringLiteral(", company ") + p.company,
+                                       p.amount.format(QStringLiteral("#,##0.00")));
+    }
+    for (auto i = items.cbegin(); i != items.cend(); ++i)
+      if (!i.value().isZero())
+        c.Execute(QStringLiteral("INSERT INTO tbUploadOpenItem (BookCode, Batch, Item, IDNum, RefNum, AccountNum, "
+                                 "AccountCode, Amount) VALUES ('AR', ?, 'SHARE', ?, ?, ?, ?, ?)"),
+                  Params{b.key(), i.key()[0], i.key()[0], i.key()[1], i.key()[2], Params::money(i.value())});
+  }
 }
 
 // What a database kept of its live upload batches before the record
@@ -272,12 +377,14 @@ void placeOpenItemsOfLiveBatches(Connection& c) {
                                        r.Money(4).format(QStringLiteral("#,##0.00")));
   };
   // The daily charges: each marked slip's lines of the batch's day, on the
-  // discharge account where the admission was discharged before that day,
-  // else on the closing account, where the batch has a line on it.
+  // discharge account where the admission was discharged before that day
+  // and the batch has a line there, else on the closing account, where the
+  // batch has a line on it (a day booked before the hospital set the
+  // discharge back kept them there).
   place(QStringLiteral("AR"),
-        QStringLiteral("SELECT h.Batch, CASE WHEN %2 < h.BatchDate THEN 'AFTER' ELSE 'CHARGE' END AS Item, "
+        QStringLiteral("SELECT h.Batch, CASE WHEN %2 < h.BatchDate AND %3 THEN 'AFTER' ELSE 'CHARGE' END AS Item, "
                        "COALESCE(t.IDNum, '') AS IDNum, '' AS RefNum, '' AS AccountNum, "
-                       "CASE WHEN %2 < h.BatchDate THEN CASE WHEN %3 THEN CAST(? AS TEXT) END WHEN %4 THEN "
+                       "CASE WHEN %2 < h.BatchDate AND %3 THEN CAST(? AS TEXT) WHEN %4 THEN "
                        "CAST(? AS TEXT) END AS Acct, %1 AS Amount FROM AR h JOIN tbAcctgLink l ON l.BookCode = 'AR' "
                        "AND l.BATCHNO = h.Batch JOIN BILLING.tbCharges t ON t.ChargeSlip = l.RefNum AND %5 = "
                        "h.BatchDate LEFT JOIN BILLING.tbPatient p ON p.IDNum = t.IDNum WHERE h.BatchType IN ('1', "
@@ -285,7 +392,7 @@ void placeOpenItemsOfLiveBatches(Connection& c) {
             .arg(chargeLineCentavosSql(), dayOf(QStringLiteral("p.DcrDate")),
                  onBatch("ARDT", QStringLiteral("CAST(? AS TEXT)")), onBatch("ARDT", QStringLiteral("CAST(? AS TEXT)")),
                  dayOf(QStringLiteral("t.ChargeDate"))),
-        Params{discharge, discharge, ar, ar}, QStringLiteral("the charges"));
+        Params{discharge, discharge, discharge, ar, ar}, QStringLiteral("the charges"));
   // The discharges: each marked admission's charges up to the discharge
   // day off the closing account, where the batch credits it (what it moved
   // back of the patient's payments before the day is not placed: nothing
@@ -299,22 +406,9 @@ void placeOpenItemsOfLiveBatches(Connection& c) {
             .arg(admissionChargesSql(QStringLiteral("l.RefNum"), nextDay),
                  onBatch("ARDT", QStringLiteral("CAST(? AS TEXT)"))),
         Params{ar, ar}, QStringLiteral("the charges"));
-  // and its bill parts of a company (the
-  // account the batch kept for it, else its link where the batch debits
-  // it) and the patient's (the discharge account).
+  // and its bill parts of a company and the patient's (placeSharesOfLiveDischarges).
+  placeSharesOfLiveDischarges(c, discharge);
   const QString link = QStringLiteral("COALESCE(NULLIF(co.ARGL, ''), NULLIF(cl.ACode, ''), CAST(? AS TEXT))");
-  place(QStringLiteral("AR"),
-        QStringLiteral("SELECT h.Batch, 'SHARE' AS Item, b.IDNum, b.IDNum AS RefNum, COALESCE(b.AccountNum, '') AS AccountNum, CASE WHEN "
-                       "COALESCE(b.AccountNum, '') <> '' THEN COALESCE(da.AccountCode, CASE WHEN %2 THEN %3 END) WHEN "
-                       "%4 THEN CAST(? AS TEXT) END AS Acct, %1 AS Amount FROM AR h JOIN tbAcctgLink l ON l.BookCode "
-                       "= 'AR' AND l.BATCHNO = h.Batch JOIN BILLING.tbPatientBill b ON b.IDNum = l.RefNum JOIN "
-                       "BILLING.tbPatient p ON p.IDNum = b.IDNum LEFT JOIN BUILD_FILE.tbCoCompany co ON co.AccountNum "
-                       "= b.AccountNum LEFT JOIN tbVUNO_Acct_CodeLink cl ON cl.PCode = p.CompanyClassID LEFT JOIN "
-                       "tbUploadDischargeAccount da ON da.Batch = h.Batch AND da.IDNum = b.IDNum AND da.AccountNum = "
-                       "b.AccountNum WHERE h.BatchType = '2' AND h.Cancelled = 0 AND COALESCE(b.ARCode, '') = ''")
-            .arg(centavosSql(QStringLiteral("COALESCE(b.Amount, 0)")), onBatch("ARDT", link), link,
-                 onBatch("ARDT", QStringLiteral("CAST(? AS TEXT)"))),
-        Params{discharge, discharge, discharge, discharge}, QStringLiteral("a bill part"));
   // The collections: each marked payment on account (a receipt without
   // items), or its take-back, on the account the discharge placed its
   // party's share on where the receipt's day is on or after the discharge,
