@@ -345,9 +345,9 @@ class TestUploadExtraction : public QObject {
                                  "WHERE i < 1000) SELECT 'CB' || CAST(i AS VARCHAR(8)), 1, ?, 'OPD-9', 'LB', 'LB030', "
                                  "? FROM n"),
                   {f.day, db::Params::money(kMoneyLimit)});
-    // Counted, as the server's own analysis would: planned for the few
-    // rows it last counted, the day's staging took a minute and a half.
-    if (f.c().isPostgres()) f.c().Execute(QStringLiteral("ANALYZE BILLING.tbCharges"));
+    // Not analysed, as on a live server: the day's staging reads the same
+    // whatever the server counted last (planned for a few rows, the join
+    // of the slips back to the day took a minute and a half here).
     f.extract(1);
     QCOMPARE(UploadFixture::refusal([&] { f.post(1); }),
              QString("The debits or credits of %1 add up to more than the largest amount the program takes "
@@ -360,11 +360,10 @@ class TestUploadExtraction : public QObject {
                   {QDateTime(out, QTime(15, 30))});
     f.charge("CS3", 1, "9001", "RB", "", "600000000000000.00", out);
     f.charge("CS4", 1, "9001", "RB", "", "600000000000000.00", out);
-    QCOMPARE(UploadFixture::refusal([&] { f.extract(2, out); }),
-             QString("The hospital's amounts of Discharged Patient of %1 add up, within one document, to more than the "
-                     "largest amount the program takes (999,999,999,999.99). Have the hospital correct them, then "
-                     "retrieve the day again.")
-                 .arg(dates::format(out, QStringLiteral("d MMM yyyy"))));
+    // The discharge credits what the books hold, and no day books a charge
+    // past the limit: the hospital's two slips never reach its sums.
+    QCOMPARE(UploadFixture::refusal([&] { f.extract(2, out); }), QString());
+    QCOMPARE(UploadFixture::refusal([&] { f.post(2, false, out); }), QString());
   }
 
   // The kinds with an upload call but nothing to read refuse.
