@@ -957,6 +957,8 @@ class TestUploadReceivables : public QObject {
     QTest::addColumn<QString>("sql");
     QTest::newRow("discharges reading a charges day") << database::dischargesReadingChargesSql();
     QTest::newRow("collections reading a discharge day") << QString();
+    QTest::newRow("collections taking back a collection's receipts") << database::collectionsTakingBackSql();
+    QTest::newRow("discharges moving a collection's payments") << database::dischargesMovingPaymentsSql();
   }
   void reliersFoundByTheAdmission() {
     QFETCH(QString, sql);
@@ -969,9 +971,13 @@ class TestUploadReceivables : public QObject {
          rs.MoveNext())
       plan << rs.Text(QStringLiteral("detail"));
     const QString steps = plan.join(u'\n');
-    // The batch's own items by its key, every other item by the admission.
-    QVERIFY2(steps.contains(QLatin1String("(BookCode=? AND Batch=? AND Item=?)")) &&
-                 steps.contains(QLatin1String("(IDNum=?")) && !steps.contains(QLatin1String("SCAN d")) &&
+    // The batch's own items or marks by its key, every other one by the
+    // admission or the receipt.
+    const bool marks = sql.contains(QLatin1String("tbAcctgLink"));
+    QVERIFY2(steps.contains(marks ? QLatin1String("(BATCHNO=? AND BookCode=?)")
+                                  : QLatin1String("(BookCode=? AND Batch=? AND Item=?)")) &&
+                 steps.contains(marks ? QLatin1String("(RefNum=?") : QLatin1String("(IDNum=?")) &&
+                 !steps.contains(QLatin1String("SCAN d")) && !steps.contains(QLatin1String("SCAN t")) &&
                  !steps.contains(QLatin1String("SCAN h")),
              qPrintable(steps));
   }

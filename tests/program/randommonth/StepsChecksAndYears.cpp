@@ -1,4 +1,5 @@
 #include "RandomMonth.h"
+#include "database/LoadedRecord.h"
 
 namespace randommonth {
 
@@ -424,6 +425,7 @@ void accountRegrouped(Month& m) {
   e.vendorID = a->at(7).toString();
   m.is(QStringLiteral("account %1 (%2) put in group %3 (%4)")
            .arg(e.code, type, e.group, g->at(1).toString().trimmed()));
+  e.loaded = database::LoadedRecord::read(m.c(), {masters::accountRecord(e.code)});
   masters::saveAccount(m.c(), e);
 }
 

@@ -173,6 +173,8 @@ void paidDayBookedAgain(Month& m, bool cancelled) {
            .arg(kept, doctor, text(fee), orNo, byCheck ? QStringLiteral(" by check") : QString(),
                 cancelled ? QStringLiteral(", the voucher then cancelled") : QString()));
   const auto moveTo = [&](const QString& account) {
+    // Opened again for each change, as the clerk opens the window again.
+    link = revenueLinkOf(m, QStringLiteral("MD"), QString());
     link.cash = account;
     hospital::saveRevenueCodeLink(m.c(), link);
   };

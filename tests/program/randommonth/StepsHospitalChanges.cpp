@@ -256,6 +256,8 @@ void doctorsAccountMovedWhilePaying(Month& m) {
   hospital::RevenueLink link = revenueLinkOf(m, QStringLiteral("MD"), QString());
   const QString kept = link.cash;
   const auto moveTo = [&](const QString& account) {
+    // Opened again for each change, as the clerk opens the window again.
+    link = revenueLinkOf(m, QStringLiteral("MD"), QString());
     link.cash = account;
     hospital::saveRevenueCodeLink(m.c(), link);
   };

@@ -1,4 +1,5 @@
 #include "RandomMonth.h"
+#include "database/LoadedRecord.h"
 
 namespace randommonth {
 
@@ -110,6 +111,7 @@ void accountWithLinesMadeMaster(Month& m) {
   e.defaultDept = a->at(5).toString();
   e.vendorID = a->at(6).toString();
   m.is(QStringLiteral("account %1, which the ledger's lines use, made a master account").arg(e.code));
+  e.loaded = database::LoadedRecord::read(m.c(), {masters::accountRecord(e.code)});
   chartSaved(masters::saveAccount(m.c(), e));
   m.masterOverLines << e.code;  // the save took it
 }

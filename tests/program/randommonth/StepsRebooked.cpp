@@ -4,6 +4,7 @@
 // = what is owed on it" follows them through the month's own record of
 // what each booking put where (Month::itemsBooked).
 #include "RandomMonth.h"
+#include "database/LoadedRecord.h"
 
 namespace randommonth {
 
@@ -174,7 +175,8 @@ void dischargeBookedAgainAfterAPayment(Month& m) {
   if (way == 1) deleteBatchOf(m, QStringLiteral("AR"), QStringLiteral("('2')"), out);
   if (way == 2) postOrUnpost(m, QStringLiteral("AR"), QStringLiteral("('2')"), out, true);
   m.step += QStringLiteral("; %1 moved to %2").arg(company, moved);
-  hospital::saveCompanyReceivable(m.c(), company, moved);
+  hospital::saveCompanyReceivable(m.c(), company, moved,
+                                  database::LoadedRecord::read(m.c(), {hospital::companyReceivableRecord(company)}));
   if (way == 2) postOrUnpost(m, QStringLiteral("AR"), QStringLiteral("('2')"), out, false);
   if (!bookDayAsTheClerkWould(m, 2, out).isEmpty() || !cancel) return;
   m.c().Execute(QStringLiteral("UPDATE BILLING.tbCashReceipt SET Status = 'C', CancelDate = ? WHERE ORNo = ?"),

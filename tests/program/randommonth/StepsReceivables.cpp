@@ -1,4 +1,5 @@
 #include "RandomMonth.h"
+#include "database/LoadedRecord.h"
 
 namespace randommonth {
 
@@ -167,7 +168,8 @@ void receivableChangedAfterItsDischarge(Month& m) {
   };
   book(1, admitted);
   book(2, out);
-  hospital::saveCompanyReceivable(m.c(), company, moved);
+  hospital::saveCompanyReceivable(m.c(), company, moved,
+                                  database::LoadedRecord::read(m.c(), {hospital::companyReceivableRecord(company)}));
   charge(QStringLiteral("PC-%1-2").arg(m.serial()), after, later);
   book(1, after);
   m.c().Execute(QStringLiteral("INSERT INTO BILLING.tbCashReceipt (ORNo, TransDate, Status, PaymentFor, IDNum, UserID, "

@@ -5,6 +5,7 @@
 // to the month's own record, and "the open items kept are those of the live
 // upload batches" counts what the program keeps against the live batches.
 #include "RandomMonth.h"
+#include "database/LoadedRecord.h"
 #include "database/Schema.h"
 
 namespace randommonth {
@@ -178,7 +179,8 @@ void upgradedFromBeforeTheOpenItems(Month& m) {
       if (u.captured(2) == QLatin1String("CR")) paymentsNotPlaced(m, u.captured(1), admission, payer);
     }
   m.step += QStringLiteral("; %1 moved to %2").arg(company, moved);
-  hospital::saveCompanyReceivable(m.c(), company, moved);
+  hospital::saveCompanyReceivable(m.c(), company, moved,
+                                  database::LoadedRecord::read(m.c(), {hospital::companyReceivableRecord(company)}));
   pays(m, no, paid, id, share, company);
   bookDayAsTheClerkWould(m, kind, paid);
 }

@@ -36,6 +36,27 @@ QString dischargesReadingChargesSql() {
       "AND d.AccountCode = o.AccountCode");
 }
 
+// Each read starts from the collection's own marks and items and finds
+// the others by the receipt or the admission (a CROSS JOIN keeps that order
+// on SQLite; the other side's book compared as text keeps PostgreSQL off the
+// key by book): started from the books' collections or discharges, a day's
+// post read every mark and item kept, more each month.
+QString collectionsTakingBackSql() {
+  return QStringLiteral(
+      "SELECT DISTINCT h.BatchType, h.BatchDate, h.Batch, h.Posted FROM tbAcctgLink o CROSS JOIN tbAcctgLink t JOIN "
+      "CRB h ON h.Batch = t.BATCHNO AND h.BatchType IN ('4', '20', '15') AND h.Cancelled = 0 WHERE o.BookCode = 'CR' "
+      "AND o.BATCHNO = ? AND o.Amount >= 0 AND t.RefNum = o.RefNum AND t.BookCode = 'CR' AND t.Amount < 0");
+}
+
+QString dischargesMovingPaymentsSql() {
+  return QStringLiteral(
+      "SELECT DISTINCT h.BatchType, h.BatchDate, h.Batch, h.Posted FROM tbUploadOpenItem o CROSS JOIN "
+      "tbUploadOpenItem d JOIN AR h ON h.Batch = d.Batch AND h.BatchType = '2' AND h.Cancelled = 0 JOIN CRB own ON "
+      "own.Batch = o.Batch WHERE o.BookCode = 'CR' AND o.Batch = ? AND o.Item = 'PAYMENT' AND o.AccountNum = '' AND "
+      "d.IDNum = o.IDNum AND d.Item IN ('CLOSING', 'SHARE') AND d.BookCode || '' = 'AR' AND h.BatchDate > "
+      "own.BatchDate");
+}
+
 QString collectionsReadingSharesSql(const Connection& c) {
   return QStringLiteral(
              "SELECT DISTINCT h.BatchType, h.BatchDate, h.Batch, h.Posted, d.IDNum, d.AccountNum FROM tbUploadOpenItem "
@@ -475,17 +496,7 @@ QList<RelyingBatch> relyingBatches(Connection& c, const UploadKind& k, const QSt
   else if (k.kind == 2)
     for (const auto& r : collectionsReadingShares(c, batch)) found << r.first;
   else if (isCollection(k) || k.kind == 15)
-    sqls << QStringLiteral(
-                "SELECT DISTINCT h.BatchType, h.BatchDate, h.Batch, h.Posted FROM CRB h JOIN tbAcctgLink t ON "
-                "t.BookCode = 'CR' AND t.BATCHNO = h.Batch AND t.Amount < 0 WHERE h.BatchType IN ('4', '20', '15') "
-                "AND h.Cancelled = 0 AND EXISTS (SELECT 1 FROM tbAcctgLink o WHERE o.BookCode = 'CR' AND o.BATCHNO = "
-                "? AND o.RefNum = t.RefNum AND o.Amount >= 0)")
-         << QStringLiteral(
-                "SELECT DISTINCT h.BatchType, h.BatchDate, h.Batch, h.Posted FROM AR h JOIN tbUploadOpenItem d ON "
-                "d.BookCode = 'AR' AND d.Batch = h.Batch AND d.Item IN ('CLOSING', 'SHARE') JOIN CRB own ON "
-                "own.Batch = ? WHERE h.BatchType = '2' AND h.Cancelled = 0 AND h.BatchDate > own.BatchDate AND "
-                "EXISTS (SELECT 1 FROM tbUploadOpenItem o WHERE o.BookCode = 'CR' AND o.Batch = own.Batch AND "
-                "o.Item = 'PAYMENT' AND o.IDNum = d.IDNum AND o.AccountNum = '')");
+    sqls << collectionsTakingBackSql() << dischargesMovingPaymentsSql();
   for (const QString& sql : sqls)
     for (auto r = c.OpenRecordset(sql + QStringLiteral(" ORDER BY h.BatchDate, h.Batch"), Params{batch}); !r.Eof();
          r.MoveNext())

@@ -100,6 +100,11 @@ QString dischargesReadingChargesSql();
 // company's always; a patient's on or after the discharge, or credited
 // elsewhere than the AR closing account. Found by the batch's admissions.
 QString collectionsReadingSharesSql(const db::Connection& c);
+// The later collections that take back a receipt collection batch (bound)
+// collected, and the later discharges that move what a patient paid on
+// account in it.
+QString collectionsTakingBackSql();
+QString dischargesMovingPaymentsSql();
 
 // The MOVED items of each live charges or collections batch that moves
 // paid fees back, as it moves them (the schema step that places the
