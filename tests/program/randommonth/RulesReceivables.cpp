@@ -165,6 +165,17 @@ QList<OpenItem> collectionItemsOf(Month& m, const QDate& on, bool pharmacy, cons
                      : m.relievedAsLinked.contains(paid.party) ? discharge
                                                                : own.value(paid.party, {0, discharge}).second;
       paid.follows = discharged;
+      // A payment taken back that no live discharge has moved (the hospital
+      // discharged the patient, but the discharge day is not booked) goes
+      // back where its own collection put it, the AR closing account.
+      if (sign < 0 && discharged && !own.contains(paid.party) && !r.Value(12).isNull())
+        for (const OpenItem& i : m.itemsBooked.value(bookedKey(pharmacy ? 15 : 4, dayOf(r.Value(12)))).items)
+          if (i.party == QStringLiteral("A|") + patient && i.amount.raw() < 0) {
+            paid.party = i.party;
+            paid.account = i.account;
+            paid.follows = false;
+            break;
+          }
     }
     items << paid;
   }
