@@ -959,6 +959,8 @@ class TestUploadReceivables : public QObject {
     QTest::newRow("collections reading a discharge day") << QString();
     QTest::newRow("collections taking back a collection's receipts") << database::collectionsTakingBackSql();
     QTest::newRow("discharges moving a collection's payments") << database::dischargesMovingPaymentsSql();
+    QTest::newRow("discharges of a discharge's admissions")
+        << QStringLiteral("SELECT * FROM %1 x").arg(database::dischargesOfTheSameAdmissionsSql());
   }
   void reliersFoundByTheAdmission() {
     QFETCH(QString, sql);

@@ -36,6 +36,13 @@ QString dischargesReadingChargesSql() {
       "AND d.AccountCode = o.AccountCode");
 }
 
+QString dischargesOfTheSameAdmissionsSql() {
+  return QStringLiteral(
+      "(SELECT DISTINCT d.Batch, d.IDNum FROM tbUploadOpenItem o CROSS JOIN tbUploadOpenItem d WHERE o.BookCode = 'AR' "
+      "AND o.Batch = ? AND o.Item IN ('CLOSING', 'SHARE') AND d.IDNum = o.IDNum AND d.Item IN ('CLOSING', 'SHARE') "
+      "AND d.BookCode || '' = 'AR')");
+}
+
 // Each read starts from the collection's own marks and items and finds
 // the others by the receipt or the admission (a CROSS JOIN keeps that order
 // on SQLite; the other side's book compared as text keeps PostgreSQL off the
@@ -555,12 +562,10 @@ QList<RelyingBatch> otherLiveDischarges(Connection& c, const char* self, const U
   QStringList posted;
   for (auto r = c.OpenRecordset(
            QStringLiteral("SELECT h.Batch, h.BatchDate, h.Posted, MIN(d.IDNum), MIN(TRIM(COALESCE(p.LastName, '') || "
-                          "', ' || COALESCE(p.FirstName, ''))) FROM AR h JOIN tbUploadOpenItem d ON d.BookCode = 'AR' "
-                          "AND d.Batch = h.Batch AND d.Item IN ('CLOSING', 'SHARE') LEFT JOIN BILLING.tbPatient p ON "
-                          "p.IDNum = d.IDNum WHERE h.BatchType = '2' AND h.Cancelled = 0 AND h.Batch <> ? AND EXISTS "
-                          "(SELECT 1 FROM tbUploadOpenItem o WHERE o.BookCode = 'AR' AND o.Batch = ? AND o.Item IN "
-                          "('CLOSING', 'SHARE') AND o.IDNum = d.IDNum) GROUP BY h.Batch, h.BatchDate, h.Posted ORDER "
-                          "BY h.BatchDate, h.Batch"),
+                          "', ' || COALESCE(p.FirstName, ''))) FROM %1 d JOIN AR h ON h.Batch = d.Batch AND h.BatchType = "
+                          "'2' AND h.Cancelled = 0 LEFT JOIN BILLING.tbPatient p ON p.IDNum = d.IDNum WHERE h.Batch <> ? "
+                          "GROUP BY h.Batch, h.BatchDate, h.Posted ORDER BY h.BatchDate, h.Batch")
+               .arg(dischargesOfTheSameAdmissionsSql()),
            Params{batch, batch});
        !r.Eof(); r.MoveNext()) {
     const QString other = r.Text(0).trimmed();

@@ -103,6 +103,10 @@ QString collectionsReadingSharesSql(const db::Connection& c);
 // The later collections that take back a receipt collection batch (bound)
 // collected, and the later discharges that move what a patient paid on
 // account in it.
+// A derived table (Batch, IDNum) of the items of any live or dead batch
+// of the receivables book that hold an admission discharge batch (bound)
+// holds, found by the admission.
+QString dischargesOfTheSameAdmissionsSql();
 QString collectionsTakingBackSql();
 QString dischargesMovingPaymentsSql();
 
