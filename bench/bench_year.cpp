@@ -449,6 +449,11 @@ void bookDay(db::Connection& c, int kind, const QDate& day, KindTimes& t, Findin
   };
   try {
     bool missing = false;
+    // ORV_BENCH_TRACE=<ms> with ORV_BENCH_TRACE_KIND=<kind>: the slow
+    // statements of that kind's retrieval and post on each month's last day.
+    const bool traced = envInt("ORV_BENCH_TRACE_KIND", 0) == kind && day.addDays(1).day() == 1;
+    if (traced) std::printf("    %s retrieval of %s:\n", kindName(kind).constData(), qPrintable(dates::isoDate(day)));
+    traceStatements(traced);
     t.retrieve << timedMs([&] {
       hospital::upload::extractUploadDay(c, kind, day, QStringLiteral("1"), kUser);
       const db::Recordset lines = kind == 11 ? c.Call(QStringLiteral("sp_UploadReport_COS"), {dates::isoDate(day)})
@@ -464,9 +469,7 @@ void bookDay(db::Connection& c, int kind, const QDate& day, KindTimes& t, Findin
     u.date = day;
     u.mode = QStringLiteral("1");
     u.user = kUser;
-    // ORV_BENCH_TRACE=<ms> with ORV_BENCH_TRACE_KIND=<kind>: the slow
-    // statements of that kind's post on each month's last day.
-    const bool traced = envInt("ORV_BENCH_TRACE_KIND", 0) == kind && day.addDays(1).day() == 1;
+    traceStatements(false);
     if (traced) std::printf("    %s post of %s:\n", kindName(kind).constData(), qPrintable(dates::isoDate(day)));
     traceStatements(traced);
     t.post << timedMs([&] { hospital::upload::postUploadDay(c, u); });
