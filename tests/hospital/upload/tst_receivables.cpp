@@ -18,6 +18,7 @@
 #include "database/InUse.h"
 #include "database/LoadedRecord.h"
 #include "database/Periods.h"
+#include "database/ProcedureSupport.h"
 #include "database/Schema.h"
 #include "hospital/links/CodeLinks.h"
 #include "hospital/upload/data/DepositData.h"
@@ -295,6 +296,16 @@ class TestUploadReceivables : public QObject {
                                    .arg(database::receiptMarkSql(QStringLiteral("r"), false, "=")));
     if (db->isPostgres()) QVERIFY2(!marks.contains(QLatin1String("Seq Scan on tbacctglink")), qPrintable(marks));
     else QVERIFY2(marks.contains(QLatin1String("(RefNum=?")), qPrintable(marks));
+    // A discharge day's admissions by their discharge date, their bills by
+    // the admission.
+    const QString discharges = plan(QStringLiteral("SELECT b.IDNum FROM BILLING.tbPatientBill b JOIN BILLING.tbPatient p ON "
+                                                   "p.IDNum = b.IDNum WHERE %1")
+                                        .arg(database::withinDaysSql(QStringLiteral("p.DcrDate"))));
+    if (db->isPostgres())
+      QVERIFY2(!discharges.contains(QLatin1String("Seq Scan on tbpatient ")), qPrintable(discharges));
+    else
+      QVERIFY2(discharges.contains(QLatin1String("(DcrDate>? AND DcrDate<?)")) && !discharges.contains(QLatin1String("SCAN")),
+               qPrintable(discharges));
   }
 
   // A charge line dated after its admission's discharge day (a return, a

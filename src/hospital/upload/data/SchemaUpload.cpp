@@ -309,6 +309,17 @@ void appendUploadSteps(QList<Step>& steps) {
   marks.columns = QStringList{QStringLiteral("RefNum"), QStringLiteral("BookCode")};
   rn.addIndexes << qMakePair(QStringLiteral("tbAcctgLink"), marks);
   steps << rn;
+
+  Step dc;
+  dc.version = 1861;
+  dc.title = QStringLiteral("The hospital's admissions found by their discharge date");
+  // A discharge day reads the admissions discharged that day and their
+  // bills: without an index of the discharge date it read every admission
+  // the hospital ever wrote, and every bill.
+  Index discharged;
+  discharged.columns = QStringList{QStringLiteral("DcrDate")};
+  dc.addIndexes << qMakePair(QStringLiteral("BILLING.tbPatient"), discharged);
+  steps << dc;
 }
 
 }  // namespace orv::schema::detail

@@ -105,8 +105,10 @@ QString dischargedOnUploadDaySql(Connection& c, const QDate& day, QVariantList& 
   if (closed.isEmpty()) return within;
   const QDate closedEnd = QDate::fromString(closed + QStringLiteral("01"), QStringLiteral("yyyyMMdd")).addMonths(1);
   bounds << closedEnd << batch;
-  return QStringLiteral("(%1 OR (p.DcrDate < ? AND EXISTS (SELECT 1 FROM tbUploadOpenItem o WHERE o.IDNum = p.IDNum "
-                        "AND o.BookCode = 'AR' AND o.Batch = ? AND o.Item IN ('CLOSING', 'SHARE'))))")
+  // Each side found by its own key: the day's by the discharge date, the
+  // batch's by its items.
+  return QStringLiteral("(%1 OR (p.DcrDate < ? AND p.IDNum IN (SELECT o.IDNum FROM tbUploadOpenItem o WHERE "
+                        "o.BookCode = 'AR' AND o.Batch = ? AND o.Item IN ('CLOSING', 'SHARE'))))")
       .arg(within);
 }
 
