@@ -320,6 +320,17 @@ void appendUploadSteps(QList<Step>& steps) {
   discharged.columns = QStringList{QStringLiteral("DcrDate")};
   dc.addIndexes << qMakePair(QStringLiteral("BILLING.tbPatient"), discharged);
   steps << dc;
+
+  Step rf;
+  rf.version = 1862;
+  rf.title = QStringLiteral("The readers' fees found by admission and reader");
+  // A day of readings asks, for each reading, whether its fee is on a
+  // voucher: found by the reader alone, each question read every fee the
+  // reader had ever been paid.
+  Index reading;
+  reading.columns = QStringList{QStringLiteral("IDNum"), QStringLiteral("ReaderID")};
+  rf.addIndexes << qMakePair(QStringLiteral("tbDailyReadersFee"), reading);
+  steps << rf;
 }
 
 }  // namespace orv::schema::detail
