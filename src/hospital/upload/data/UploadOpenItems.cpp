@@ -197,9 +197,12 @@ QString takeBackAccountSql(const QString& receipt, const QString& admission, con
       .arg(relief, admission, company, day, receipt);
 }
 
+// The admission's items are found by the admission: the book is compared
+// as text, which no key serves, so that PostgreSQL, its counts older than
+// the day's items, does not read every item of the book by its key.
 QString heldChargesOnClosingSql(const QString& admission) {
   return QStringLiteral("CAST(COALESCE((SELECT SUM(o.Amount) FROM tbUploadOpenItem o JOIN AR ch ON ch.Batch = o.Batch "
-                        "AND ch.BatchType IN ('1', '19') AND ch.Cancelled = 0 WHERE o.BookCode = 'AR' AND o.Item = "
+                        "AND ch.BatchType IN ('1', '19') AND ch.Cancelled = 0 WHERE o.BookCode || '' = 'AR' AND o.Item = "
                         "'CHARGE' AND o.IDNum = %1 AND o.AccountCode = ?), 0) AS BIGINT)")
       .arg(admission);
 }
@@ -207,7 +210,7 @@ QString heldChargesOnClosingSql(const QString& admission) {
 QString paidOnClosingBeforeSql(const QString& admission) {
   return QStringLiteral("CAST(COALESCE((SELECT -SUM(o.Amount) FROM tbUploadOpenItem o JOIN CRB ch ON ch.Batch = o.Batch "
                         "AND ch.BatchType IN ('4', '20', '15') AND ch.Cancelled = 0 AND ch.BatchDate < ? WHERE "
-                        "o.BookCode = 'CR' AND o.Item = 'PAYMENT' AND o.IDNum = %1 AND o.AccountNum = '' AND "
+                        "o.BookCode || '' = 'CR' AND o.Item = 'PAYMENT' AND o.IDNum = %1 AND o.AccountNum = '' AND "
                         "o.AccountCode = ?), 0) AS BIGINT)")
       .arg(admission);
 }
