@@ -15,6 +15,17 @@ Column uploadColumn(const char* name, Type type) {
   return c;
 }
 
+// A step that adds one index of `columns` to `table`.
+Step indexStep(int version, const char* title, const char* table, std::initializer_list<const char*> columns) {
+  Step s;
+  s.version = version;
+  s.title = QString::fromUtf8(title);
+  Index ix;
+  for (const char* c : columns) ix.columns << QString::fromLatin1(c);
+  s.addIndexes << qMakePair(QString::fromLatin1(table), ix);
+  return s;
+}
+
 }  // namespace
 
 void appendUploadSteps(QList<Step>& steps) {
@@ -286,51 +297,24 @@ void appendUploadSteps(QList<Step>& steps) {
   o.addIndexes << qMakePair(QStringLiteral("tbUploadOpenItem"), shares);
   steps << o;
 
-  Step rc;
-  rc.version = 1853;
-  rc.title = QStringLiteral("The hospital's receipts found by their cancel date");
   // A cashiers' day reads the receipts of the day and those cancelled on
   // it. With the day's receipts alone indexed, SQLite read every receipt
   // line the hospital ever wrote for the lines of the one or the other: a
   // read that grew with the years kept.
-  Index cancelled;
-  cancelled.columns = QStringList{QStringLiteral("CancelDate")};
-  rc.addIndexes << qMakePair(QStringLiteral("BILLING.tbCashReceipt"), cancelled);
-  steps << rc;
-
-  Step rn;
-  rn.version = 1860;
-  rn.title = QStringLiteral("The hospital documents' marks found by document");
+  steps << indexStep(1853, "The hospital's receipts found by their cancel date", "BILLING.tbCashReceipt", {"CancelDate"});
   // A cashiers' day asks, for each receipt it collects or takes back, which
   // live batch marked it: indexed by batch alone, each question read every
   // mark the books had ever written (a hospital's year holds hundreds of
   // thousands), so the day's retrieval grew with the months kept.
-  Index marks;
-  marks.columns = QStringList{QStringLiteral("RefNum"), QStringLiteral("BookCode")};
-  rn.addIndexes << qMakePair(QStringLiteral("tbAcctgLink"), marks);
-  steps << rn;
-
-  Step dc;
-  dc.version = 1861;
-  dc.title = QStringLiteral("The hospital's admissions found by their discharge date");
+  steps << indexStep(1860, "The hospital documents' marks found by document", "tbAcctgLink", {"RefNum", "BookCode"});
   // A discharge day reads the admissions discharged that day and their
   // bills: without an index of the discharge date it read every admission
   // the hospital ever wrote, and every bill.
-  Index discharged;
-  discharged.columns = QStringList{QStringLiteral("DcrDate")};
-  dc.addIndexes << qMakePair(QStringLiteral("BILLING.tbPatient"), discharged);
-  steps << dc;
-
-  Step rf;
-  rf.version = 1862;
-  rf.title = QStringLiteral("The readers' fees found by admission and reader");
+  steps << indexStep(1861, "The hospital's admissions found by their discharge date", "BILLING.tbPatient", {"DcrDate"});
   // A day of readings asks, for each reading, whether its fee is on a
   // voucher: found by the reader alone, each question read every fee the
   // reader had ever been paid.
-  Index reading;
-  reading.columns = QStringList{QStringLiteral("IDNum"), QStringLiteral("ReaderID")};
-  rf.addIndexes << qMakePair(QStringLiteral("tbDailyReadersFee"), reading);
-  steps << rf;
+  steps << indexStep(1862, "The readers' fees found by admission and reader", "tbDailyReadersFee", {"IDNum", "ReaderID"});
 }
 
 }  // namespace orv::schema::detail
